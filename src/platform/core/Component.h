@@ -1,0 +1,84 @@
+#pragma once
+// The base of every scene component. Lifecycle callbacks are called by the engine in the order
+// awake, on_enable, start (before the first update), then the per-frame ones; on_disable and
+// on_destroy at the end.
+#include <string>
+#include <string_view>
+
+#include "core/Ref.h"
+#include "core/Routine.h"
+#include "math/Math.h"
+
+namespace dl {
+
+class GameObject;
+class Transform;
+class Engine;
+class Collider;
+struct Collision;
+struct TypeInfo;
+
+class Component : public Tracked {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    virtual void awake() {}
+    virtual void on_enable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixed_update() {}
+    virtual void late_update() {}
+    virtual void on_trigger_enter(Collider&) {}
+    virtual void on_collision_enter(const Collision&) {}
+    virtual void on_animator_ik() {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+
+    GameObject& game_object() const { return *game_object_; }
+    Transform& transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool compare_tag(std::string_view t) const;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool on);
+    // Enabled, on an object active in the hierarchy, and not being destroyed.
+    bool is_active_and_enabled() const;
+
+    // The registered type of this component, or nullptr for an unregistered one.
+    const TypeInfo* type_info() const;
+    std::string type_name() const;
+
+    // Routines by registered name, or one made by calling a member coroutine.
+    bool start_routine(std::string_view name);
+    void start_routine(Routine routine, std::string_view name = {});
+    void stop_routine(std::string_view name);
+    void stop_all_routines();
+    // Delayed call of a registered no-argument operation, in scaled seconds.
+    bool invoke(std::string_view operation, float delay_seconds);
+    void cancel_invoke(std::string_view operation = {});
+    bool is_invoking(std::string_view operation) const;
+
+    template <class T> T* get_component() const;
+    template <class T> T* get_component_in_children(bool include_inactive = false) const;
+
+    // "Scene/Object: Type" for messages.
+    std::string describe() const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Scene;
+    GameObject* game_object_ = nullptr;
+    mutable const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabled_called_ = false;  // on_enable delivered and on_disable not yet
+    bool started_ = false;
+    bool destroying_ = false;
+};
+
+using Behaviour = Component;
+
+}  // namespace dl

@@ -1,0 +1,532 @@
+#include "core/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include "core/Log.h"
+#include "core/Registry.h"
+
+namespace dl {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr double kEps = 1e-9;
+constexpr double kLoadSliceSeconds = 0.004;
+}  // namespace
+
+struct Engine::RunningRoutine {
+    Ref<Component> owner;
+    const Component* owner_key = nullptr;
+    std::string name;
+    Routine::Handle handle;
+    WaitKind wait = WaitKind::None;
+    double resume_at = 0;
+    std::uint64_t ready_frame = 0;
+    bool dead = false;
+};
+
+struct Engine::DelayedCall {
+    Ref<Component> owner;
+    const Component* owner_key = nullptr;
+    std::string operation;
+    double due = 0;
+};
+
+struct Engine::PendingDestroy {
+    Ref<GameObject> object;
+    Ref<Component> component;
+    double due = 0;
+};
+
+Engine::Engine(std::uint64_t seed) : random_(seed) {
+    scene_ = std::make_unique<Scene>(*this, "Untitled");
+    scene_->live_ = true;
+    previous_current_ = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    teardown(*scene_, false);
+    if (staging_) staging_.reset();
+    for (auto& r : routines_)
+        if (r->handle) r->handle.destroy();
+    routines_.clear();
+    scene_.reset();
+    if (g_current == this) g_current = previous_current_;
+}
+
+Engine* Engine::current() { return g_current; }
+void Engine::make_current() { g_current = this; }
+
+void Engine::add_system(System& s) {
+    if (std::find(systems_.begin(), systems_.end(), &s) == systems_.end()) systems_.push_back(&s);
+}
+void Engine::remove_system(System& s) { std::erase(systems_, &s); }
+
+// Visits enabled components of active objects that exist at the start of the pass; objects made
+// during the pass wait for the next one.
+template <class F>
+void Engine::each_active_component(F&& f) {
+    auto& objects = scene_->objects_;
+    const std::size_t n = objects.size();
+    for (std::size_t i = 0; i < n && i < objects.size(); ++i) {
+        GameObject* go = objects[i].get();
+        if (!go->active_in_hierarchy_ || go->destroying_) continue;
+        const std::size_t m = go->components_.size();
+        for (std::size_t k = 1; k < m && k < go->components_.size(); ++k) {
+            Component* c = go->components_[k].get();
+            if (c->enabled_ && c->started_ && !c->destroying_ && go->active_in_hierarchy_) f(*c);
+        }
+    }
+}
+
+void Engine::frame(float unscaled_dt) {
+    make_current();
+    if (unscaled_dt < 0) unscaled_dt = 0;
+    time_.unscaled_delta = unscaled_dt;
+    time_.unscaled_time += unscaled_dt;
+    time_.frame_delta = std::min(unscaled_dt * time_.time_scale, Time::kMaxDelta);
+    time_.frame_time += time_.frame_delta;
+    ++time_.frame_count;
+
+    for (System* s : systems_) s->begin_frame(unscaled_dt);
+
+    run_starts();
+    while (time_.fixed_time + Time::kFixedDelta <= time_.frame_time + kEps) {
+        time_.fixed_time += Time::kFixedDelta;
+        time_.in_fixed_step = true;
+        for (System* s : systems_) s->before_fixed_step();
+        run_starts();
+        each_active_component([](Component& c) { c.fixed_update(); });
+        for (System* s : systems_) s->fixed_step(Time::kFixedDelta);
+        time_.in_fixed_step = false;
+    }
+    for (System* s : systems_) s->after_fixed_steps();
+
+    run_starts();
+    each_active_component([](Component& c) { c.update(); });
+    run_routines();
+    run_delayed_calls();
+    each_active_component([](Component& c) { c.late_update(); });
+    each_active_component([](Component& c) { c.on_animator_ik(); });
+    for (System* s : systems_) s->ik_pass();
+    for (System* s : systems_) s->render();
+    run_destroys(false);
+    advance_scene_load();
+    for (System* s : systems_) s->end_frame();
+}
+
+// ---- lifecycle ----
+
+void Engine::wake(Component& c) {
+    GameObject& go = c.game_object();
+    if (!go.active_in_hierarchy_ || c.destroying_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    if (c.enabled_ && !c.enabled_called_ && go.active_in_hierarchy_ && !c.destroying_) {
+        c.enabled_called_ = true;
+        c.on_enable();
+        if (!c.started_) pending_starts_.emplace_back(&c);
+    }
+}
+
+void Engine::became_active(GameObject& root) {
+    if (!root.active_in_hierarchy_) return;
+    const std::size_t m = root.components_.size();
+    for (std::size_t k = 1; k < m && k < root.components_.size(); ++k) wake(*root.components_[k]);
+    const auto children = root.transform_->children();
+    for (Transform* c : children) became_active(c->game_object());
+}
+
+void Engine::became_inactive(GameObject& root) {
+    for (std::size_t k = 1; k < root.components_.size(); ++k) {
+        Component& c = *root.components_[k];
+        stop_routines(c);
+        if (c.enabled_called_) {
+            c.enabled_called_ = false;
+            c.on_disable();
+        }
+    }
+    const auto children = root.transform_->children();
+    for (Transform* c : children) became_inactive(c->game_object());
+}
+
+void Engine::enabled_changed(Component& c) {
+    if (!c.game_object().scene().live()) return;
+    if (c.enabled_) wake(c);
+    else if (c.enabled_called_) {
+        c.enabled_called_ = false;
+        c.on_disable();
+    }
+}
+
+void Engine::run_starts() {
+    while (!pending_starts_.empty()) {
+        auto batch = std::move(pending_starts_);
+        pending_starts_.clear();
+        for (auto& ref : batch) {
+            Component* c = ref.get();
+            if (!c || c->started_ || !c->is_active_and_enabled()) continue;
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+// ---- routines ----
+
+void Engine::start_routine(Component& owner, Routine routine, std::string_view name) {
+    if (!routine.valid()) return;
+    if (!owner.game_object().active_in_hierarchy() || owner.destroying_) {
+        log_once(owner.describe() + "#inactive-routine",
+                 owner.describe() + ": routine \"" + std::string(name) + "\" not started, the object is inactive");
+        return;
+    }
+    auto r = std::make_unique<RunningRoutine>();
+    r->owner = Ref<Component>(&owner);
+    r->owner_key = &owner;
+    r->name = std::string(name);
+    r->handle = routine.release();
+    RunningRoutine& ref = *r;
+    routines_.push_back(std::move(r));
+    resume(ref);
+}
+
+void Engine::resume(RunningRoutine& r) {
+    RunningRoutine* outer = resuming_;
+    resuming_ = &r;
+    r.handle.promise().wait = WaitKind::None;
+    r.handle.resume();
+    resuming_ = outer;
+    if (r.dead || r.handle.done()) {
+        r.handle.destroy();
+        r.handle = {};
+        r.dead = true;
+        return;
+    }
+    const auto& p = r.handle.promise();
+    r.wait = p.wait;
+    r.ready_frame = time_.frame_count + 1;
+    if (p.wait == WaitKind::Seconds) r.resume_at = time_.frame_time + p.wait_seconds;
+    else if (p.wait == WaitKind::RealSeconds) r.resume_at = time_.unscaled_time + p.wait_seconds;
+    else r.resume_at = 0;
+}
+
+void Engine::stop_routines(const Component& owner, std::string_view name) {
+    for (auto& r : routines_) {
+        if (r->dead || r->owner_key != &owner) continue;
+        if (!name.empty() && r->name != name) continue;
+        r->dead = true;
+        if (r.get() != resuming_ && r->handle) {
+            r->handle.destroy();
+            r->handle = {};
+        }
+    }
+}
+
+std::size_t Engine::running_routines() const {
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r->dead; }));
+}
+
+void Engine::run_routines() {
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RunningRoutine& r = *routines_[i];
+        if (r.dead) continue;
+        if (!r.owner) {
+            r.dead = true;
+            if (r.handle) r.handle.destroy();
+            r.handle = {};
+            continue;
+        }
+        if (r.ready_frame > time_.frame_count) continue;
+        if (r.wait == WaitKind::Seconds && time_.frame_time + kEps < r.resume_at) continue;
+        if (r.wait == WaitKind::RealSeconds && time_.unscaled_time + kEps < r.resume_at) continue;
+        resume(r);
+    }
+    std::erase_if(routines_, [](const std::unique_ptr<RunningRoutine>& r) { return r->dead && !r->handle; });
+}
+
+// ---- delayed calls ----
+
+void Engine::invoke(Component& owner, std::string_view operation, float delay_seconds) {
+    delayed_.push_back({Ref<Component>(&owner), &owner, std::string(operation), time_.frame_time + std::max(0.0f, delay_seconds)});
+}
+
+void Engine::cancel_invoke(const Component& owner, std::string_view operation) {
+    std::erase_if(delayed_, [&](const DelayedCall& d) {
+        return d.owner_key == &owner && (operation.empty() || d.operation == operation);
+    });
+}
+
+bool Engine::is_invoking(const Component& owner, std::string_view operation) const {
+    return std::any_of(delayed_.begin(), delayed_.end(), [&](const DelayedCall& d) {
+        return d.owner_key == &owner && d.owner && (operation.empty() || d.operation == operation);
+    });
+}
+
+void Engine::run_delayed_calls() {
+    std::vector<DelayedCall> due;
+    for (auto it = delayed_.begin(); it != delayed_.end();) {
+        if (!it->owner) {
+            it = delayed_.erase(it);
+        } else if (time_.frame_time + kEps >= it->due) {
+            due.push_back(std::move(*it));
+            it = delayed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& d : due) {
+        Component* c = d.owner.get();
+        if (!c || c->destroying_) continue;
+        const TypeInfo* t = c->type_info();
+        const OperationInfo* op = t ? t->operation(d.operation) : nullptr;
+        if (op) op->call(*c, Json());
+    }
+}
+
+// ---- destruction ----
+
+void Engine::destroy(GameObject& object, float delay_seconds) {
+    destroys_.push_back({Ref<GameObject>(&object), {}, time_.frame_time + std::max(0.0f, delay_seconds)});
+}
+
+void Engine::destroy(Component& component, float delay_seconds) {
+    if (dynamic_cast<Transform*>(&component)) {
+        log_once(component.describe() + "#destroy-transform", component.describe() + ": a transform cannot be destroyed on its own");
+        return;
+    }
+    destroys_.push_back({{}, Ref<Component>(&component), time_.frame_time + std::max(0.0f, delay_seconds)});
+}
+
+void Engine::run_destroys(bool everything_due) {
+    if (destroys_.empty()) return;
+    std::vector<PendingDestroy> due;
+    for (auto it = destroys_.begin(); it != destroys_.end();) {
+        if (everything_due || time_.frame_time + kEps >= it->due) {
+            due.push_back(std::move(*it));
+            it = destroys_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& d : due) {
+        if (GameObject* go = d.object.get()) destroy_now(*go);
+        else if (Component* c = d.component.get()) destroy_now(*c);
+    }
+    // Remove the destroyed objects from their scene in one pass.
+    auto& objects = scene_->objects_;
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+}
+
+void Engine::destroy_now(Component& c) {
+    if (c.destroying_) return;
+    stop_routines(c);
+    cancel_invoke(c, {});
+    if (c.enabled_called_) {
+        c.enabled_called_ = false;
+        c.on_disable();
+    }
+    c.destroying_ = true;
+    if (c.awoken_) c.on_destroy();
+    c.kill_handles();
+    auto& list = c.game_object().components_;
+    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void Engine::destroy_now(GameObject& go) {
+    if (go.destroying_) return;
+    const bool live = go.scene().live();
+    for (std::size_t k = 1; k < go.components_.size(); ++k) {
+        Component& c = *go.components_[k];
+        stop_routines(c);
+        cancel_invoke(c, {});
+        if (live && c.enabled_called_) {
+            c.enabled_called_ = false;
+            c.on_disable();
+        }
+    }
+    go.destroying_ = true;
+    for (std::size_t k = 1; k < go.components_.size(); ++k) {
+        Component& c = *go.components_[k];
+        c.destroying_ = true;
+        if (live && c.awoken_) c.on_destroy();
+    }
+    const auto children = go.transform_->children_;
+    for (Transform* child : children) destroy_now(child->game_object());
+    for (auto& c : go.components_) c->kill_handles();
+    go.kill_handles();
+    if (Transform* p = go.transform_->parent_) std::erase(p->children_, go.transform_);
+    go.transform_->parent_ = nullptr;
+}
+
+void Engine::keep_across_loads(GameObject& object) {
+    object.transform().root().game_object().keep_across_loads_ = true;
+}
+
+// ---- instantiation ----
+
+GameObject* Engine::instantiate(std::string_view template_name, Vec3 position, Quat rotation, Transform* parent) {
+    if (!content_) {
+        log_line("instantiate \"" + std::string(template_name) + "\": no content is loaded");
+        return nullptr;
+    }
+    Scene& s = *scene_;
+    try {
+        Scene::Batch batch(s);
+        GameObject& go = content_->instantiate(s, template_name, parent);
+        go.transform().set_position(position);
+        go.transform().set_rotation(rotation);
+        return &go;
+    } catch (const std::exception& e) {
+        log_line(e.what());
+        return nullptr;
+    }
+}
+
+GameObject* Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    if (!content_) {
+        log_line("instantiate " + original.path() + ": no content is loaded");
+        return nullptr;
+    }
+    Scene& s = *scene_;
+    try {
+        Scene::Batch batch(s);
+        GameObject& go = content_->clone(s, original, parent);
+        go.transform().set_position(position);
+        go.transform().set_rotation(rotation);
+        return &go;
+    } catch (const std::exception& e) {
+        log_line(e.what());
+        return nullptr;
+    }
+}
+
+// ---- scenes ----
+
+std::shared_ptr<SceneLoad> Engine::load_scene_async(std::string_view name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->scene_name = std::string(name);
+    if (!content_ || !content_->has_scene(name)) {
+        load->failed = true;
+        load->error = "scene \"" + std::string(name) + "\" not found";
+        log_line(load->error);
+        return load;
+    }
+    try {
+        builder_ = content_->begin_scene(name);
+    } catch (const std::exception& e) {
+        load->failed = true;
+        load->error = e.what();
+        log_line(load->error);
+        builder_.reset();
+        return load;
+    }
+    if (pending_ && !pending_->done) {
+        pending_->failed = true;
+        pending_->error = "replaced by a load of \"" + std::string(name) + "\"";
+    }
+    staging_ = std::make_unique<Scene>(*this, std::string(name));
+    pending_ = load;
+    return load;
+}
+
+void Engine::advance_scene_load() {
+    if (!pending_ || pending_->done || pending_->failed) return;
+    if (builder_) {
+        bool complete = false;
+        try {
+            complete = builder_->step(*staging_, kLoadSliceSeconds);
+        } catch (const std::exception& e) {
+            pending_->failed = true;
+            pending_->error = e.what();
+            log_line(pending_->error);
+            builder_.reset();
+            staging_.reset();
+            return;
+        }
+        pending_->progress = 0.9f * std::clamp(builder_->progress(), 0.0f, 1.0f);
+        if (!complete) return;
+        pending_->progress = 0.9f;
+        builder_.reset();
+    }
+    if (!pending_->allow_activation) return;
+    auto load = pending_;
+    activate_scene(std::move(staging_));
+    load->progress = 1;
+    load->done = true;
+}
+
+void Engine::teardown(Scene& scene, bool keep_survivors) {
+    for (auto& o : scene.objects_) {
+        if (keep_survivors && o->transform_->root().game_object().keep_across_loads_) continue;
+        if (!o->transform_->parent_) destroy_now(*o);
+    }
+}
+
+void Engine::activate_scene(std::unique_ptr<Scene> next) {
+    if (!next) return;
+    for (System* s : systems_) s->scene_unloading(*scene_);
+    run_destroys(true);
+    // Survivors move into the new scene first, keeping their order.
+    std::vector<std::unique_ptr<GameObject>> survivors;
+    teardown(*scene_, true);
+    for (auto& o : scene_->objects_)
+        if (!o->destroying_) survivors.push_back(std::move(o));
+    std::erase_if(scene_->objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    for (auto& o : survivors) o->scene_ = next.get();
+    const std::size_t fresh = next->objects_.size();
+    next->objects_.insert(next->objects_.begin(), std::make_move_iterator(survivors.begin()),
+                          std::make_move_iterator(survivors.end()));
+    pending_starts_.clear();
+    scene_ = std::move(next);
+    scene_->live_ = true;
+    // Survivors that had not started yet still get their start.
+    for (std::size_t i = 0; i + fresh < scene_->objects_.size(); ++i)
+        for (auto& c : scene_->objects_[i]->components_)
+            if (c->enabled_called_ && !c->started_) pending_starts_.emplace_back(c.get());
+    const std::size_t first_new = scene_->objects_.size() - fresh;
+    for (std::size_t i = first_new; i < scene_->objects_.size(); ++i) {
+        GameObject* go = scene_->objects_[i].get();
+        if (go->transform_->parent_) continue;
+        go->refresh_active_in_hierarchy();
+        became_active(*go);
+    }
+    for (System* s : systems_) s->scene_activated(*scene_);
+}
+
+Scene& Engine::reset_scene(std::string name) {
+    activate_scene(std::make_unique<Scene>(*this, std::move(name)));
+    return *scene_;
+}
+
+// ---- shortcuts ----
+
+Engine& engine() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+Scene& active_scene() { return engine().scene(); }
+GameObject* find_with_tag(std::string_view tag) { return engine().scene().find_with_tag(tag); }
+GameObject* find_object(std::string_view name) { return engine().scene().find(name); }
+GameObject* instantiate(std::string_view template_name, Vec3 position, Quat rotation) {
+    return engine().instantiate(template_name, position, rotation);
+}
+void destroy(GameObject& object, float delay_seconds) { engine().destroy(object, delay_seconds); }
+void destroy(Component& component, float delay_seconds) { engine().destroy(component, delay_seconds); }
+
+const Time& time() {
+    static const Time idle;
+    return g_current ? g_current->time() : idle;
+}
+void set_time_scale(float scale) { engine().set_time_scale(scale); }
+Random& random() {
+    static Random fallback;
+    return g_current ? g_current->random() : fallback;
+}
+
+}  // namespace dl

@@ -1,0 +1,162 @@
+#pragma once
+// The engine: the active scene, the frame loop, time, the random generator, routines, delayed
+// calls, destruction and scene switching. One frame runs, in order: input → as many fixed steps
+// as scaled time owes (fixed_update, physics, trigger and collision callbacks) → update →
+// routines and delayed calls → late_update → IK → render → destroys → a ready scene switch.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Random.h"
+#include "core/Routine.h"
+#include "core/Scene.h"
+#include "core/Time.h"
+
+namespace dl {
+
+// An engine module hooked into the frame (input, physics, rendering, audio, saved data).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void begin_frame(float /*unscaled_dt*/) {}
+    virtual void before_fixed_step() {}
+    virtual void fixed_step(float /*dt*/) {}
+    virtual void after_fixed_steps() {}
+    virtual void ik_pass() {}
+    virtual void render() {}
+    virtual void end_frame() {}
+    virtual void scene_unloading(Scene&) {}
+    virtual void scene_activated(Scene&) {}
+};
+
+// Builds a scene from content a slice at a time.
+class SceneBuilder {
+public:
+    virtual ~SceneBuilder() = default;
+    // Does up to about budget_seconds of work; true once the scene is complete. Throws
+    // std::runtime_error with a one-line message when the content is bad.
+    virtual bool step(Scene& into, double budget_seconds) = 0;
+    virtual float progress() const = 0;
+};
+
+// Where scenes and templates come from (the content module).
+class ContentSource {
+public:
+    virtual ~ContentSource() = default;
+    virtual bool has_scene(std::string_view name) const = 0;
+    virtual std::unique_ptr<SceneBuilder> begin_scene(std::string_view name) = 0;
+    // Creates the template's objects under parent (or as a root); throws std::runtime_error.
+    virtual GameObject& instantiate(Scene& scene, std::string_view template_name, Transform* parent) = 0;
+    // Copies an existing object tree, references inside it pointing into the copy.
+    virtual GameObject& clone(Scene& scene, const GameObject& original, Transform* parent) = 0;
+};
+
+// The state of a background scene load, shared with whoever asked for it.
+struct SceneLoad {
+    std::string scene_name;
+    float progress = 0;  // 0..0.9 while building, 1 once active
+    bool done = false;
+    bool failed = false;
+    std::string error;
+    bool allow_activation = true;
+};
+
+class Engine {
+public:
+    explicit Engine(std::uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine the game code talks to (the most recently made one still alive).
+    static Engine* current();
+    void make_current();
+
+    Scene& scene() const { return *scene_; }
+    const Time& time() const { return time_; }
+    void set_time_scale(float s) { time_.time_scale = s < 0 ? 0 : s; }
+    Random& random() { return random_; }
+
+    void add_system(System& s);
+    void remove_system(System& s);
+    void set_content(ContentSource* source) { content_ = source; }
+    ContentSource* content() const { return content_; }
+
+    // Runs one frame of the given real duration.
+    void frame(float unscaled_dt);
+
+    // Scene switching.
+    std::shared_ptr<SceneLoad> load_scene_async(std::string_view name);
+    std::shared_ptr<SceneLoad> load_scene(std::string_view name) { return load_scene_async(name); }
+    // Replaces the active scene now; survivors of the old one move over. Not from inside a frame.
+    void activate_scene(std::unique_ptr<Scene> next);
+    // A fresh empty scene, activated.
+    Scene& reset_scene(std::string name = "Untitled");
+    const std::shared_ptr<SceneLoad>& pending_load() const { return pending_; }
+
+    // Object lifetime.
+    GameObject* instantiate(std::string_view template_name, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    void destroy(GameObject& object, float delay_seconds = 0);
+    void destroy(Component& component, float delay_seconds = 0);
+    void keep_across_loads(GameObject& object);
+
+    // Routines and delayed calls (usually through Component's helpers).
+    void start_routine(Component& owner, Routine routine, std::string_view name);
+    void stop_routines(const Component& owner, std::string_view name = {});
+    std::size_t running_routines() const;
+    void invoke(Component& owner, std::string_view operation, float delay_seconds);
+    void cancel_invoke(const Component& owner, std::string_view operation);
+    bool is_invoking(const Component& owner, std::string_view operation) const;
+
+    // Lifecycle plumbing used by objects and scenes.
+    void wake(Component& c);
+    void became_active(GameObject& root);
+    void became_inactive(GameObject& root);
+    void enabled_changed(Component& c);
+
+private:
+    struct RunningRoutine;
+    struct DelayedCall;
+    struct PendingDestroy;
+
+    template <class F> void each_active_component(F&& f);
+    void run_starts();
+    void run_routines();
+    void run_delayed_calls();
+    void run_destroys(bool everything_due);
+    void destroy_now(GameObject& object);
+    void destroy_now(Component& component);
+    void advance_scene_load();
+    void resume(RunningRoutine& r);
+    void teardown(Scene& scene, bool keep_survivors);
+
+    std::unique_ptr<Scene> scene_;
+    Time time_;
+    Random random_;
+    std::vector<System*> systems_;
+    ContentSource* content_ = nullptr;
+    std::vector<Ref<Component>> pending_starts_;
+    std::vector<std::unique_ptr<RunningRoutine>> routines_;
+    RunningRoutine* resuming_ = nullptr;
+    std::vector<DelayedCall> delayed_;
+    std::vector<PendingDestroy> destroys_;
+    std::shared_ptr<SceneLoad> pending_;
+    std::unique_ptr<Scene> staging_;
+    std::unique_ptr<SceneBuilder> builder_;
+    Engine* previous_current_ = nullptr;
+};
+
+// Shortcuts to the current engine for game code.
+Engine& engine();
+Scene& active_scene();
+GameObject* find_with_tag(std::string_view tag);
+GameObject* find_object(std::string_view name);
+GameObject* instantiate(std::string_view template_name, Vec3 position, Quat rotation);
+void destroy(GameObject& object, float delay_seconds = 0);
+void destroy(Component& component, float delay_seconds = 0);
+
+}  // namespace dl

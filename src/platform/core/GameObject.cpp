@@ -1,0 +1,70 @@
+#include "core/GameObject.h"
+
+#include "core/Engine.h"
+#include "core/Registry.h"
+#include "core/Scene.h"
+
+namespace dl {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+    auto t = std::make_unique<Transform>();
+    t->game_object_ = this;
+    transform_ = t.get();
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Handles to the components read empty from here on.
+    for (auto& c : components_) c->kill_handles();
+}
+
+Component& GameObject::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.game_object_ = this;
+    components_.push_back(std::move(component));
+    scene_->component_added(c);
+    return c;
+}
+
+void GameObject::set_active(bool active) {
+    if (active_self_ == active) return;
+    active_self_ = active;
+    const bool was = active_in_hierarchy_;
+    const Transform* parent = transform_->parent();
+    const bool now = active && (!parent || parent->game_object().active_in_hierarchy_);
+    if (was == now) return;
+    refresh_active_in_hierarchy();
+    if (!scene_->live()) return;
+    if (now) scene_->engine().became_active(*this);
+    else scene_->engine().became_inactive(*this);
+}
+
+void GameObject::refresh_active_in_hierarchy() {
+    const Transform* parent = transform_->parent();
+    active_in_hierarchy_ = active_self_ && (!parent || parent->game_object().active_in_hierarchy_);
+    for (Transform* c : transform_->children()) c->game_object().refresh_active_in_hierarchy();
+}
+
+Component* GameObject::component_by_type(std::string_view type_name) const {
+    const TypeInfo* info = Registry::instance().find(type_name);
+    if (!info) return nullptr;
+    for (auto& c : components_)
+        if (!c->destroying_ && c->type_info() == info) return c.get();
+    // A registered base type matches its registered subclasses too.
+    for (auto& c : components_) {
+        if (c->destroying_) continue;
+        const TypeInfo* t = c->type_info();
+        if (!t) continue;
+        for (auto b : t->bases)
+            if (b == info->type) return c.get();
+    }
+    return nullptr;
+}
+
+std::string GameObject::path() const {
+    std::string p;
+    for (const Transform* t = transform_; t; t = t->parent()) p = "/" + t->game_object().name() + p;
+    return p;
+}
+
+}  // namespace dl

@@ -1,0 +1,26 @@
+#pragma once
+// One seeded generator for the whole run, so a run with the same seed and input is the same run.
+// The distributions are our own so results do not depend on the standard library's.
+#include <cstdint>
+
+namespace dl {
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 1) { reseed(seed); }
+    void reseed(std::uint64_t seed);
+    std::uint64_t next_u64();
+    // Uniform in [0, 1].
+    float value();
+    // Uniform float in [min, max].
+    float range(float min, float max);
+    // Uniform int in [min, max); min when max <= min.
+    int range(int min, int max_exclusive);
+
+private:
+    std::uint64_t state_[4] = {};
+};
+
+Random& random();
+
+}  // namespace dl

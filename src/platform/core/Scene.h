@@ -1,0 +1,86 @@
+#pragma once
+// A scene owns its objects in creation order, which is also the order of their updates.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/GameObject.h"
+
+namespace dl {
+
+class Engine;
+
+// Per-scene state of an engine module (the physics world, for example).
+class SceneExtension {
+public:
+    virtual ~SceneExtension() = default;
+};
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Engine& engine() const { return *engine_; }
+    // Lifecycle callbacks run only in a live scene; a scene built in the background is not live.
+    bool live() const { return live_; }
+
+    // A new active object; its components awake as they are added (unless a batch is open).
+    GameObject& create_object(std::string name, Transform* parent = nullptr);
+
+    // Holds back awake/on_enable of components added meanwhile until the outermost batch closes,
+    // so a whole tree is wired before any of it wakes (templates, content).
+    class Batch {
+    public:
+        explicit Batch(Scene& s);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+
+    // First active object with the name ("A/B" paths search below roots), or with the tag.
+    GameObject* find(std::string_view name) const;
+    GameObject* find_with_tag(std::string_view tag) const;
+    std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+    // An object by its full path "/A/B" from the scene root, active or not.
+    GameObject* find_path(std::string_view path) const;
+    std::vector<GameObject*> roots() const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::size_t object_count() const { return objects_.size(); }
+
+    template <class T>
+    T& extension() {
+        auto it = extensions_.find(typeid(T));
+        if (it == extensions_.end()) it = extensions_.emplace(typeid(T), std::make_unique<T>(*this)).first;
+        return static_cast<T&>(*it->second);
+    }
+    template <class T>
+    T* find_extension() const {
+        auto it = extensions_.find(typeid(T));
+        return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    void component_added(Component& c);
+
+    Engine* engine_;
+    std::string name_;
+    bool live_ = false;
+    int batch_depth_ = 0;
+    std::vector<Ref<Component>> batched_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
+};
+
+}  // namespace dl

@@ -1,0 +1,72 @@
+#pragma once
+// Position, rotation and scale relative to a parent, with world conversions. World values are
+// computed from the parent chain on demand; hierarchies are shallow.
+#include <string_view>
+#include <vector>
+
+#include "core/Component.h"
+
+namespace dl {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+public:
+    Vec3 local_position() const { return local_position_; }
+    Quat local_rotation() const { return local_rotation_; }
+    Vec3 local_scale() const { return local_scale_; }
+    void set_local_position(Vec3 p) { local_position_ = p; }
+    void set_local_rotation(Quat q) { local_rotation_ = normalized(q); }
+    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    Vec3 local_euler_angles() const { return dl::euler_angles(local_rotation_); }
+    void set_local_euler_angles(Vec3 e) { local_rotation_ = quat_from_euler(e); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossy_scale() const;
+    void set_position(Vec3 p);
+    void set_rotation(Quat q);
+    Vec3 euler_angles() const { return dl::euler_angles(rotation()); }
+    void set_euler_angles(Vec3 e) { set_rotation(quat_from_euler(e)); }
+
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+
+    Vec3 transform_point(Vec3 local) const;
+    Vec3 inverse_transform_point(Vec3 world) const;
+    Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
+    Vec3 inverse_transform_direction(Vec3 world) const { return inverse(rotation()) * world; }
+    Vec3 transform_vector(Vec3 local) const;
+    Vec3 inverse_transform_vector(Vec3 world) const;
+
+    void look_at(Vec3 world_target, Vec3 world_up = Vec3::up());
+    void look_at(const Transform& target, Vec3 world_up = Vec3::up()) { look_at(target.position(), world_up); }
+    void rotate(Vec3 euler_deg, Space space = Space::Self);
+    void rotate(Vec3 axis, float angle_deg, Space space = Space::Self);
+    void translate(Vec3 delta, Space space = Space::Self);
+
+    Transform* parent() const { return parent_; }
+    // Re-parents; with keep_world the world pose stays and the local values change.
+    void set_parent(Transform* parent, bool keep_world = true);
+    Transform& root();
+    int child_count() const { return static_cast<int>(children_.size()); }
+    Transform* child(int i) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    // A descendant by a path of names, "A/B".
+    Transform* find(std::string_view path) const;
+    int sibling_index() const;
+    bool is_child_of(const Transform& other) const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+    Vec3 local_position_{};
+    Quat local_rotation_{};
+    Vec3 local_scale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace dl
