@@ -1,0 +1,91 @@
+#pragma once
+// Saved int and float values under string keys. Reads and writes touch only memory; changed keys
+// are written to prefs.sqlite in one transaction at most twice a second, and on flush().
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "prefs/PreferenceValue.h"
+
+namespace dl {
+
+class PreferenceFile;
+
+class PreferenceStore {
+public:
+    static constexpr double commit_interval_seconds = 0.5;
+
+    // Memory-only until open() succeeds.
+    PreferenceStore();
+    // Flushes, and stops being the current store.
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // Opens prefs.sqlite in `data_dir` (made if missing) and loads it. Unsaved writes made before
+    // carry over into the file. Returns false, having logged one line, when it stays memory-only.
+    bool open(const std::filesystem::path& data_dir);
+    // Flushes and goes back to memory-only, keeping the values.
+    void close();
+
+    // A missing key, or one holding the other type, reads 0.
+    int get_int(std::string_view key) const;
+    float get_float(std::string_view key) const;
+    // Replaces the value and its type; marks the key for saving only if either changed.
+    void set_int(std::string_view key, int value);
+    void set_float(std::string_view key, float value);
+
+    // Called at the end of every frame with unscaled seconds since start.
+    void end_frame(double now_seconds);
+    // Saves every changed key now; does nothing when there is none.
+    void flush();
+
+    // Transactions written to the file (memory-only stores never write one).
+    std::uint64_t commit_count() const { return commit_count_; }
+    // Keys changed since they were last saved.
+    std::size_t dirty_count() const { return dirty_.size(); }
+    bool is_persistent() const { return file_ != nullptr; }
+    // Empty when memory-only.
+    std::filesystem::path file_path() const;
+
+    // Makes prefs() return this store.
+    void make_current();
+
+private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    struct Entry {
+        PreferenceValue value;
+        bool dirty = false;
+    };
+    using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+
+    const PreferenceValue* find(std::string_view key) const;
+    void write(std::string_view key, PreferenceValue value);
+    void commit(double now_seconds);
+
+    Map values_;
+    // Element pointers of values_ stay valid across inserts, unlike iterators.
+    std::vector<Map::value_type*> dirty_;
+    std::unique_ptr<PreferenceFile> file_;
+    std::uint64_t commit_count_ = 0;
+    double last_frame_seconds_ = 0;
+    double last_attempt_seconds_ = 0;
+    bool attempted_ = false;
+};
+
+// The current store: the one last made current, or a memory-only store that lives as long as the
+// process when none is.
+PreferenceStore& prefs();
+
+}  // namespace dl

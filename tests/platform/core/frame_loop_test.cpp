@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Engine.h"
+#include "core/Registry.h"
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+// Records every callback it gets, in order.
+class Recorder final : public dl::Behaviour {
+public:
+    void awake() override { note("awake"); }
+    void on_enable() override { note("enable"); }
+    void start() override { note("start"); }
+    void fixed_update() override { ++fixed; note("fixed"); }
+    void update() override { ++updates; note("update"); }
+    void late_update() override { note("late"); }
+    void on_disable() override { note("disable"); }
+    void on_destroy() override { note("destroy"); }
+    int fixed = 0;
+    int updates = 0;
+
+private:
+    void note(const char* what) {
+        if (g_events) g_events->push_back(name() + ":" + what);
+    }
+};
+
+class OrderSystem final : public dl::System {
+public:
+    void begin_frame(float) override { g_events->push_back("input"); }
+    void fixed_step(float dt) override { g_events->push_back("physics " + std::to_string(dt).substr(0, 4)); }
+    void render() override { g_events->push_back("render"); }
+};
+
+TEST(FrameLoop, CallsHooksInTheFrameOrder) {
+    std::vector<std::string> events;
+    g_events = &events;
+    dl::Engine engine;
+    OrderSystem sys;
+    engine.add_system(sys);
+    auto& go = engine.scene().create_object("A");
+    go.add_component<Recorder>();
+    EXPECT_EQ(events, (std::vector<std::string>{"A:awake", "A:enable"}));
+    events.clear();
+    engine.frame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"input", "A:start", "A:fixed", "physics 0.02", "A:update", "A:late",
+                                                "render"}));
+    g_events = nullptr;
+}
+
+struct ScaleCase {
+    float scale;
+    int frames;
+    int fixed_steps;
+};
+
+class FixedSteps : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(FixedSteps, FollowScaledTime) {
+    const auto c = GetParam();
+    dl::Engine engine;
+    engine.set_time_scale(c.scale);
+    auto& r = engine.scene().create_object("A").add_component<Recorder>();
+    for (int i = 0; i < c.frames; ++i) engine.frame(1.0f / 60.0f);
+    EXPECT_EQ(r.fixed, c.fixed_steps);
+    EXPECT_EQ(r.updates, c.frames);
+    EXPECT_NEAR(engine.time().frame_time, c.frames / 60.0 * c.scale, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FixedSteps,
+                         testing::Values(ScaleCase{1.0f, 60, 50}, ScaleCase{0.5f, 60, 25}, ScaleCase{0.01f, 60, 0},
+                                         ScaleCase{0.01f, 120, 1}, ScaleCase{1.0f, 3, 2}));
+
+TEST(FrameLoop, CapsAFrameSpikeAtAThirdOfASecond) {
+    dl::Engine engine;
+    auto& r = engine.scene().create_object("A").add_component<Recorder>();
+    engine.frame(5.0f);
+    EXPECT_FLOAT_EQ(engine.time().frame_delta, dl::Time::kMaxDelta);
+    EXPECT_EQ(r.fixed, 16);  // 0.3333 s holds 16 whole steps of 0.02 s
+    EXPECT_FLOAT_EQ(engine.time().unscaled_delta, 5.0f);
+}
+
+TEST(FrameLoop, FixedDeltaIsTheStepInsideFixedUpdate) {
+    struct Probe final : dl::Behaviour {
+        float seen_fixed = 0, seen_update = 0;
+        void fixed_update() override { seen_fixed = dl::time().delta(); }
+        void update() override { seen_update = dl::time().delta(); }
+    };
+    dl::Engine engine;
+    auto& p = engine.scene().create_object("A").add_component<Probe>();
+    engine.frame(0.05f);
+    EXPECT_FLOAT_EQ(p.seen_fixed, 0.02f);
+    EXPECT_FLOAT_EQ(p.seen_update, 0.05f);
+}
+
+TEST(FrameLoop, InactiveObjectsGetNoUpdates) {
+    dl::Engine engine;
+    auto& go = engine.scene().create_object("A");
+    auto& r = go.add_component<Recorder>();
+    go.set_active(false);
+    for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60.0f);
+    EXPECT_EQ(r.updates, 0);
+    go.set_active(true);
+    engine.frame(1.0f / 60.0f);
+    EXPECT_EQ(r.updates, 1);
+}
+
+TEST(Lifecycle, AwakeWaitsForTheFirstActivation) {
+    std::vector<std::string> events;
+    g_events = &events;
+    dl::Engine engine;
+    auto& parent = engine.scene().create_object("P");
+    parent.set_active(false);
+    auto& child = engine.scene().create_object("C", &parent.transform());
+    child.add_component<Recorder>();
+    EXPECT_TRUE(events.empty());
+    parent.set_active(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"C:awake", "C:enable"}));
+    events.clear();
+    parent.set_active(false);
+    EXPECT_EQ(events, (std::vector<std::string>{"C:disable"}));
+    g_events = nullptr;
+}
+
+TEST(Lifecycle, DisablingAComponentStopsItsUpdatesOnly) {
+    dl::Engine engine;
+    auto& go = engine.scene().create_object("A");
+    auto& a = go.add_component<Recorder>();
+    auto& b = go.add_component<Recorder>();
+    engine.frame(1.0f / 60.0f);
+    a.set_enabled(false);
+    engine.frame(1.0f / 60.0f);
+    EXPECT_EQ(a.updates, 1);
+    EXPECT_EQ(b.updates, 2);
+}
+
+TEST(Random, SameSeedSameSequence) {
+    dl::Random a(42), b(42), c(43);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        const float x = a.value();
+        EXPECT_EQ(x, b.value());
+        EXPECT_GE(x, 0.0f);
+        EXPECT_LE(x, 1.0f);
+        differs |= x != c.value();
+        const int n = a.range(3, 7);
+        EXPECT_EQ(n, b.range(3, 7));
+        c.range(3, 7);
+        EXPECT_GE(n, 3);
+        EXPECT_LT(n, 7);
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(a.range(5, 5), 5);
+}
+
+}  // namespace
