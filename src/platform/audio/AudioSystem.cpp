@@ -1,0 +1,36 @@
+#include "audio/AudioSystem.h"
+
+#include "audio/NullAudioBackend.h"
+#include "audio/SdlAudioBackend.h"
+
+namespace dl {
+namespace {
+
+std::unique_ptr<AudioSystem>& current() {
+    static std::unique_ptr<AudioSystem> system;
+    return system;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(AudioOutput output)
+    : mixer_(std::make_shared<Mixer>()), clips_(ClipLibrary::standard()) {
+    if (output == AudioOutput::device) backend_ = SdlAudioBackend::open(*mixer_);
+    if (!backend_) backend_ = std::make_unique<NullAudioBackend>(*mixer_);
+}
+
+AudioSystem::~AudioSystem() { backend_.reset(); }
+
+AudioSystem& audio() {
+    auto& system = current();
+    if (!system) system = std::make_unique<AudioSystem>();
+    return *system;
+}
+
+std::unique_ptr<AudioSystem> set_audio(std::unique_ptr<AudioSystem> system) {
+    auto previous = std::move(current());
+    current() = std::move(system);
+    return previous;
+}
+
+}  // namespace dl

@@ -1,0 +1,47 @@
+#include "audio/ClipLibrary.h"
+
+#include "audio/SynthesisedClips.h"
+#include "core/Log.h"
+
+namespace dl {
+
+void ClipLibrary::add(std::shared_ptr<const Clip> clip) {
+    if (!clip) return;
+    const std::string name = clip->name();
+    clips_[name] = std::move(clip);
+}
+
+std::shared_ptr<const Clip> ClipLibrary::find(std::string_view name) const {
+    const auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const Clip> ClipLibrary::get(std::string_view name) const {
+    auto clip = find(name);
+    if (!clip) {
+        std::string known;
+        for (const auto& [n, c] : clips_) known += (known.empty() ? "" : ", ") + n;
+        log_once("audio.clip." + std::string(name),
+                 "audio: no clip named \"" + std::string(name) + "\" (there are: " + known + ")");
+    }
+    return clip;
+}
+
+std::vector<std::string> ClipLibrary::names() const {
+    std::vector<std::string> out;
+    out.reserve(clips_.size());
+    for (const auto& [name, clip] : clips_) out.push_back(name);
+    return out;
+}
+
+const ClipLibrary& ClipLibrary::standard() {
+    static const ClipLibrary library = [] {
+        ClipLibrary made;
+        for (auto& clip : synthesise_effect_clips()) made.add(std::move(clip));
+        made.add(synthesise_music_clip());
+        return made;
+    }();
+    return library;
+}
+
+}  // namespace dl
