@@ -1,0 +1,56 @@
+#include "audio/AudioSource.h"
+
+#include "audio/AudioSystem.h"
+#include "core/Registry.h"
+
+namespace dl {
+
+void AudioSource::sync() {
+    if (!has_voice_) {
+        voice_ = audio().make_voice();
+        has_voice_ = true;
+        bound_clip_.clear();
+    }
+    if (bound_clip_ != clip) {
+        voice_.set_clip(clip.empty() ? nullptr : audio().clips().get(clip));
+        bound_clip_ = clip;
+    }
+    voice_.set_loop(loop);
+    voice_.set_volume(volume);
+    voice_.set_pitch(pitch);
+    voice_.set_mute(mute);
+}
+
+void AudioSource::play() {
+    sync();
+    voice_.play();
+}
+
+void AudioSource::stop() {
+    if (has_voice_) voice_.stop();
+}
+
+bool AudioSource::is_playing() const { return has_voice_ && voice_.is_playing(); }
+
+void AudioSource::on_enable() {
+    sync();
+    if (play_on_awake) voice_.play();
+}
+
+// A source that is switched off, or whose object is, falls silent.
+void AudioSource::on_disable() { stop(); }
+
+}  // namespace dl
+
+DL_COMPONENT_AS(dl::AudioSource, AudioSource) {
+    using dl::AudioSource;
+    t.field("clip", &AudioSource::clip);
+    t.field("loop", &AudioSource::loop);
+    t.field("volume", &AudioSource::volume);
+    t.field("pitch", &AudioSource::pitch);
+    t.field("mute", &AudioSource::mute);
+    t.field("play_on_awake", &AudioSource::play_on_awake);
+    t.property<bool>("is_playing", [](const AudioSource& s) { return s.is_playing(); }, nullptr);
+    t.op("play", &AudioSource::play);
+    t.op("stop", &AudioSource::stop);
+}

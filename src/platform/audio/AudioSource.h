@@ -1,0 +1,40 @@
+#pragma once
+// A sound source in the scene: one voice of the mixer playing a named built-in clip. The fields
+// are the source's settings; they reach the mixer at once through play() and every frame after.
+#include <string>
+
+#include "audio/Voice.h"
+#include "core/Component.h"
+
+namespace dl {
+
+class AudioSource final : public Component {
+public:
+    std::string clip;  // a name from the clip library ("engine", "skid", ...)
+    bool loop = false;
+    float volume = 1;
+    float pitch = 1;
+    bool mute = false;
+    bool play_on_awake = false;
+
+    void play();
+    void stop();
+    bool is_playing() const;
+    // Applies the fields to the voice now (also done every frame).
+    void sync();
+
+    void on_enable() override;
+    void on_disable() override;
+    void late_update() override { sync(); }
+    void on_destroy() override {
+        voice_ = Voice();
+        has_voice_ = false;
+    }
+
+private:
+    Voice voice_;
+    std::string bound_clip_;
+    bool has_voice_ = false;
+};
+
+}  // namespace dl
