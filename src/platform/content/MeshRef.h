@@ -1,0 +1,35 @@
+#pragma once
+// A mesh field for components: content writes a generator spec, the component gets the shared
+// mesh. `dl::MeshRef mesh;` registered with t.field("mesh", &T::mesh).
+#include <memory>
+
+#include "content/MeshGenerators.h"
+#include "core/FieldTraits.h"
+
+namespace dl {
+
+struct MeshRef {
+    std::shared_ptr<const Mesh> mesh;
+    Json spec;  // null when no mesh is set
+
+    const Mesh* get() const { return mesh.get(); }
+    explicit operator bool() const { return mesh != nullptr; }
+};
+
+template <>
+struct FieldTraits<MeshRef> {
+    static constexpr bool holds_references = false;
+    static std::string kind() { return "mesh"; }
+    static nlohmann::json to_json(const MeshRef& m) { return m.spec; }
+    static void from_json(const nlohmann::json& j, MeshRef& out, const RefResolver&) {
+        if (j.is_null()) {
+            out = MeshRef{};
+            return;
+        }
+        Json spec = MeshGenerators::normalized_spec(j);
+        auto mesh = MeshGenerators::instance().make(spec);
+        out = MeshRef{std::move(mesh), std::move(spec)};
+    }
+};
+
+}  // namespace dl

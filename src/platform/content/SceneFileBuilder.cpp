@@ -1,0 +1,102 @@
+#include "content/SceneFileBuilder.h"
+
+#include <stdexcept>
+
+#include "content/ContentFile.h"
+
+namespace dl {
+
+namespace {
+std::size_t count_nodes(const Json& objects) {
+    std::size_t n = 0;
+    if (!objects.is_array()) return n;
+    for (const auto& o : objects) {
+        ++n;
+        if (o.is_object())
+            if (auto ch = o.find("children"); ch != o.end()) n += count_nodes(*ch);
+    }
+    return n;
+}
+}  // namespace
+
+SceneFileBuilder::SceneFileBuilder(ContentLibrary& library, const std::filesystem::path& file, std::string shown_as)
+    : library_(library), shown_(std::move(shown_as)) {
+    parsing_ = std::async(std::launch::async, &SceneFileBuilder::parse, file, shown_);
+}
+
+// A load dropped half way still waits for its parser thread (the future does); the thread only
+// reads the file.
+SceneFileBuilder::~SceneFileBuilder() = default;
+
+SceneFileBuilder::Parsed SceneFileBuilder::parse(const std::filesystem::path& file, const std::string& shown_as) {
+    Parsed p;
+    // Only this builder holds the document, so it may take it apart later.
+    p.doc = std::const_pointer_cast<Json>(read_content_file(file, shown_as));
+    const Json& doc = *p.doc;
+    if (!doc.is_object()) throw std::runtime_error(shown_as + ": expected {\"objects\": [...]}, got " + describe_json(doc));
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects" && it.key() != "name") throw std::runtime_error(shown_as + ": unknown key \"" + it.key() + "\"");
+    if (auto name = doc.find("name"); name != doc.end() && !name->is_string())
+        throw std::runtime_error(shown_as + ": name: expected a string, got " + describe_json(*name));
+    auto objects = doc.find("objects");
+    if (objects == doc.end() || !objects->is_array())
+        throw std::runtime_error(shown_as + ": objects: expected an array of objects");
+    p.nodes = count_nodes(*objects);
+    return p;
+}
+
+bool SceneFileBuilder::step(Scene& into, double budget_seconds) {
+    if (complete_) return true;
+    const auto deadline = ObjectBuilder::Clock::now() + std::chrono::duration_cast<ObjectBuilder::Clock::duration>(
+                                                            std::chrono::duration<double>(budget_seconds));
+    if (!builder_) {
+        if (parsing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        Parsed parsed = parsing_.get();  // rethrows the parser's error
+        doc_ = parsed.doc;
+        auto context = std::make_shared<BuildContext>();
+        context->file = shown_;
+        context->doc = doc_;
+        builder_ = std::make_unique<ObjectBuilder>(library_, into);
+        builder_->expect_nodes(parsed.nodes);
+        const Json& objects = (*parsed.doc)["objects"];
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            builder_->add(objects[i], nullptr, context, "/[" + std::to_string(i) + "]", true);
+    }
+    if (!built_) {
+        built_ = builder_->run(deadline);
+        if (!built_) return false;
+        builder_->release_nodes();
+    }
+    complete_ = release_document(deadline);
+    return complete_;
+}
+
+// Drops one object at a time, deepest last child first, until the document is empty.
+bool SceneFileBuilder::release_document(ObjectBuilder::Clock::time_point deadline) {
+    constexpr int kDropsPerClockCheck = 32;
+    if (!doc_) return true;
+    Json& objects = (*doc_)["objects"];
+    for (int n = 1; !objects.empty(); ++n) {
+        Json* list = &objects;
+        while (true) {
+            Json& last = list->back();
+            auto children = last.is_object() ? last.find("children") : last.end();
+            if (children != last.end() && children->is_array() && !children->empty()) {
+                list = &*children;
+                continue;
+            }
+            list->erase(list->size() - 1);
+            break;
+        }
+        if (n % kDropsPerClockCheck == 0 && ObjectBuilder::Clock::now() >= deadline) return false;
+    }
+    doc_.reset();
+    return true;
+}
+
+float SceneFileBuilder::progress() const {
+    if (built_) return 1;
+    return builder_ ? builder_->progress() : 0;
+}
+
+}  // namespace dl
