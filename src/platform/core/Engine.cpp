@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "core/Log.h"
 #include "core/Registry.h"
@@ -440,7 +441,11 @@ void Engine::advance_scene_load() {
     if (builder_) {
         bool complete = false;
         try {
-            complete = builder_->step(*staging_, kLoadSliceSeconds);
+            complete = builder_->step(*staging_, blocking_loads_ ? 3600.0 : kLoadSliceSeconds);
+            while (blocking_loads_ && !complete) {
+                std::this_thread::yield();  // the file is still being parsed
+                complete = builder_->step(*staging_, 3600.0);
+            }
         } catch (const std::exception& e) {
             pending_->failed = true;
             pending_->error = e.what();

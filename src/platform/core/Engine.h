@@ -96,6 +96,9 @@ public:
     // A fresh empty scene, activated.
     Scene& reset_scene(std::string name = "Untitled");
     const std::shared_ptr<SceneLoad>& pending_load() const { return pending_; }
+    // Headless runs build a requested scene completely within the next frame, so a scripted run
+    // takes the same frames every time; a window spreads the work over frames instead.
+    void set_blocking_loads(bool on) { blocking_loads_ = on; }
 
     // Object lifetime.
     GameObject* instantiate(std::string_view template_name, Vec3 position, Quat rotation, Transform* parent = nullptr);
@@ -148,6 +151,7 @@ private:
     std::unique_ptr<Scene> staging_;
     std::unique_ptr<SceneBuilder> builder_;
     Engine* previous_current_ = nullptr;
+    bool blocking_loads_ = false;
 };
 
 // Shortcuts to the current engine for game code.

@@ -57,6 +57,9 @@ public:
     // Makes prefs() return this store.
     void make_current();
 
+    // The stored value with its type, or nullptr when the key is missing.
+    const PreferenceValue* find(std::string_view key) const;
+
 private:
     struct KeyHash {
         using is_transparent = void;
@@ -70,7 +73,6 @@ private:
     };
     using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
 
-    const PreferenceValue* find(std::string_view key) const;
     void write(std::string_view key, PreferenceValue value);
     void commit(double now_seconds);
 
