@@ -1,0 +1,36 @@
+#pragma once
+// What the command line asked for. Engine modules get the part they need through RunOptions; the
+// game reads the rest (keyboard controls, demo mode, language) through app_options().
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace dl {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<std::string> data_dir;
+    std::optional<std::string> content_dir;
+    std::string scene = "Start";
+    std::optional<std::string> script;  // a file, or "-" for standard input
+    std::optional<long long> frames;
+    std::string screenshot;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool keyboard = false;
+    std::optional<bool> online;  // --online / --offline; unset asks the system
+    std::optional<std::string> lang;
+    // Fixed unless asked otherwise, so two runs of the same script are the same run.
+    std::uint64_t seed = 1;
+    bool demo = false;
+
+    // Resolved at start-up from --lang and the locale ("en", "tr", ...).
+    std::string language = "en";
+};
+
+// The options of this run (defaults until the app has parsed its command line).
+const AppOptions& app_options();
+void set_app_options(AppOptions options);
+
+}  // namespace dl

@@ -1,0 +1,191 @@
+#include "app/Runner.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/AppSystem.h"
+#include "app/CommandLine.h"
+#include "app/Console.h"
+#include "app/FrameLoop.h"
+#include "app/Screenshot.h"
+#include "app/ScriptLines.h"
+#include "content/ContentDir.h"
+#include "content/ContentLibrary.h"
+#include "core/Log.h"
+#include "core/Modules.h"
+#include "prefs/DataDir.h"
+#include "prefs/PreferenceStore.h"
+#include "services/NetworkStatus.h"
+#include "services/Quit.h"
+#include "services/SystemLanguage.h"
+
+namespace dl {
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadCommandLine = 2;
+
+int start_error(const std::string& message) {
+    log_line("driftline: " + message);
+    return kFailed;
+}
+
+struct ScriptFile {
+    int fd = -1;
+    ScriptFile() = default;
+    ScriptFile(const ScriptFile&) = delete;
+    ScriptFile& operator=(const ScriptFile&) = delete;
+    ~ScriptFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool has_factory(const std::vector<SystemFactory>& factories, std::string_view name) {
+    for (const auto& f : factories)
+        if (f.name == name) return true;
+    return false;
+}
+
+// Everything that lives for one run. Members are declared so that the engine, and with it every
+// game object, goes before the modules' systems: components may still talk to their module while
+// they are destroyed, and systems must not touch the engine in their destructors.
+struct Run {
+    PreferenceStore store;
+    std::unique_ptr<ContentLibrary> content;
+    std::vector<std::unique_ptr<System>> systems;
+    std::unique_ptr<AppSystem> app_system;
+    std::unique_ptr<Engine> engine;
+
+    ~Run() {
+        if (engine) {
+            for (auto& s : systems) engine->remove_system(*s);
+            if (app_system) engine->remove_system(*app_system);
+        }
+        engine.reset();
+        while (!systems.empty()) systems.pop_back();  // in reverse order of creation
+        store.flush();
+    }
+};
+
+int run(const AppOptions& options, const char* argv0) {
+    const auto factories = system_factories();
+    if (!options.headless && !has_factory(factories, "window"))
+        return start_error("this build has no windowed runtime; use --headless");
+
+    // Open the script up front: a missing file should stop the run before anything starts.
+    ScriptFile script_file;
+    if (options.script && *options.script != "-") {
+        script_file.fd = ::open(options.script->c_str(), O_RDONLY | O_CLOEXEC);
+        if (script_file.fd < 0) return start_error("cannot read the script " + *options.script + ": " + std::strerror(errno));
+    }
+    const bool has_script = options.script.has_value();
+
+    Run r;
+    const auto data_dir = resolve_data_dir(options.data_dir);
+    if (data_dir.empty()) return start_error("no folder for saved data; give --data-dir DIR or set HOME");
+    // Playing on without a store file would lose everything the player earns.
+    if (!r.store.open(data_dir)) return start_error("cannot keep saved data in " + data_dir.string());
+    r.store.make_current();
+
+    const auto content_dir = resolve_content_dir(options.content_dir, argv0);
+    if (content_dir.empty())
+        return start_error(options.content_dir ? "no content folder at " + *options.content_dir
+                                               : "no content folder found; give --content DIR");
+    try {
+        r.content = std::make_unique<ContentLibrary>(content_dir);
+    } catch (const std::exception& e) {
+        return start_error(e.what());
+    }
+    if (!r.content->has_scene(options.scene))
+        return start_error("no scene \"" + options.scene + "\" in " + content_dir.string());
+
+    r.engine = std::make_unique<Engine>(options.seed);
+    Engine& engine = *r.engine;
+    engine.set_content(r.content.get());
+    engine.set_blocking_loads(options.headless);
+
+    RunOptions run_options;
+    run_options.headless = options.headless;
+    run_options.width = options.width;
+    run_options.height = options.height;
+    run_options.fullscreen = options.fullscreen;
+    run_options.screenshot = options.screenshot;
+    for (const auto& factory : factories) {
+        try {
+            auto system = factory.make(engine, run_options);
+            if (!system) continue;
+            engine.add_system(*system);
+            r.systems.push_back(std::move(system));
+        } catch (const std::exception& e) {
+            return start_error(factory.name + ": " + e.what());
+        }
+    }
+    r.app_system = std::make_unique<AppSystem>(engine);
+    engine.add_system(*r.app_system);
+
+    FrameLoop frames(engine, options.headless ? FrameLoop::kHeadlessFramesPerSecond : 0.0);
+    const auto first = engine.load_scene_async(options.scene);
+    if (!frames.run_until_loaded(*first)) return 0;  // quit while loading; Run saves on the way out
+    if (first->failed) return start_error("cannot load the scene " + options.scene + ": " + first->error);
+
+    int status = 0;
+    bool going = true;
+    if (has_script) {
+        ScriptLines lines(script_file.fd >= 0 ? script_file.fd : STDIN_FILENO);
+        Console console(frames, std::cout);
+        going = console.run([&lines](std::string& line) { return lines.next(line); });
+        if (console.failures() > 0 || lines.failed()) status = kFailed;
+    }
+    if (going && options.frames) {
+        frames.run_frames(*options.frames);
+    } else if (going && !has_script) {
+        while (frames.step()) {
+        }
+    }
+    // A screenshot nobody can take must not pass for one taken.
+    if (!options.screenshot.empty() && !screenshot_handler()) {
+        log_line("driftline: --screenshot " + options.screenshot + ": no renderer is running");
+        status = kFailed;
+    }
+    return status;
+}
+
+}  // namespace
+
+int run_app(int argc, char** argv, std::string_view version) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    CommandLine command_line = parse_command_line(args);
+    switch (command_line.action) {
+        case CommandLineAction::Error:
+            std::cerr << "driftline: " << command_line.error << "\ntry --help\n";
+            return kBadCommandLine;
+        case CommandLineAction::Help:
+            std::cout << help_text();
+            return 0;
+        case CommandLineAction::Version:
+            std::cout << "driftline " << version << "\n";
+            return 0;
+        case CommandLineAction::Run:
+            break;
+    }
+    AppOptions& options = command_line.options;
+    options.language = system_language(options.lang);
+    network().set_override(options.online);
+    set_app_options(options);
+    install_quit_signal_handlers();
+    try {
+        return run(options, argc > 0 ? argv[0] : "driftline");
+    } catch (const std::exception& e) {
+        return start_error(e.what());
+    }
+}
+
+}  // namespace dl
