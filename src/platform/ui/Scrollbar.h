@@ -1,0 +1,41 @@
+#pragma once
+// A scrollbar: a value 0..1 and a handle `size` (0..1 of the track) dragged along its track
+// (the handle's parent rect). With number_of_steps >= 2 the value snaps to that many evenly
+// spaced positions (2 makes a two-position switch).
+#include "core/Component.h"
+#include "ui/PointerHandler.h"
+#include "ui/SliderDirection.h"
+#include "ui/UiBinding.h"
+
+namespace dl {
+
+class UiRect;
+
+class Scrollbar final : public Component, public PointerHandler {
+public:
+    float value = 0;
+    float size = 0.2f;
+    int number_of_steps = 0;
+    SlideDirection direction = SlideDirection::left_to_right;
+    bool interactable = true;
+    Ref<UiRect> handle_rect;
+    UiBindings on_value_changed;
+
+    void set_value(float v);
+
+    void start() override;
+    bool pointer_down(const PointerEvent& e) override;
+    void pointer_move(const PointerEvent& e) override;
+    void arrange() override;
+
+private:
+    float constrained(float v) const;
+    void notify_if_changed();
+    const UiRect* track() const;
+    float along(Vec2 window_point) const;
+    float grab_offset_ = 0;  // pointer position minus handle start, in track fractions
+    float notified_ = 0;
+    bool ready_ = false;
+};
+
+}  // namespace dl

@@ -1,0 +1,82 @@
+#include "ui/Text.h"
+
+#include <cmath>
+
+#include "core/Registry.h"
+#include "ui/DrawBuilder.h"
+#include "ui/FontFolder.h"
+#include "ui/GlyphAtlas.h"
+#include "ui/Image.h"
+#include "ui/UiRect.h"
+
+namespace dl {
+
+TextLayoutParams text_params(const UiRect& rect, Vec2 box_units, float font_size, bool bold, TextAlign alignment,
+                             bool wrap, float line_spacing, float outline_width) {
+    const float s = rect.canvas_scale();
+    TextLayoutParams p;
+    p.pixel_size = static_cast<int>(std::lround(font_size * s));
+    p.bold = bold;
+    p.alignment = alignment;
+    p.box_width = static_cast<int>(std::lround(box_units.x * s));
+    p.box_height = static_cast<int>(std::lround(box_units.y * s));
+    p.wrap = wrap;
+    p.line_spacing = line_spacing;
+    p.outline_px = outline_width > 0 ? std::max(1, static_cast<int>(std::lround(outline_width * s))) : 0;
+    p.font_generation = font_generation();
+    return p;
+}
+
+void draw_text_mesh(DrawBuilder& out, const TextMesh& mesh, const UiRect& rect, Vec2 offset_units, Color color,
+                    Color outline_color, bool shadow, Color shadow_color, Vec2 shadow_offset) {
+    if (!mesh.atlas()) return;
+    const Affine2D& m = rect.to_window();
+    const float s = rect.canvas_scale();
+    // Pixel offsets turn with the rect but are not scaled again.
+    const Affine2D axes{m.a / s, m.b / s, m.c / s, m.d / s, 0, 0};
+    Vec2 origin = m.apply(offset_units);
+    if (m.axis_aligned()) origin = {std::round(origin.x), std::round(origin.y)};
+    const Texture2D& tex = mesh.atlas()->texture();
+    if (shadow) {
+        const Vec2 o = origin + axes.apply_linear(shadow_offset * s);
+        if (!mesh.outline().empty()) out.glyphs(tex, mesh.outline(), o, axes, shadow_color);
+        out.glyphs(tex, mesh.fill(), o, axes, shadow_color);
+    }
+    if (!mesh.outline().empty()) out.glyphs(tex, mesh.outline(), origin, axes, outline_color);
+    out.glyphs(tex, mesh.fill(), origin, axes, color);
+}
+
+bool Text::update_layout(const UiRect& rect) {
+    return mesh_.update(text, text_params(rect, rect.rect_size(), font_size, bold, alignment, wrap, line_spacing,
+                                          outline ? outline_width : 0));
+}
+
+void Text::draw(DrawBuilder& out, const UiRect& rect) {
+    update_layout(rect);
+    Color oc = outline_color;
+    oc.a *= color.a;
+    Color sc = shadow_color;
+    sc.a *= color.a;
+    draw_text_mesh(out, mesh_, rect, {0, 0}, color, oc, shadow, sc, shadow_offset);
+}
+
+}  // namespace dl
+
+DL_COMPONENT_AS(dl::Text, Text) {
+    t.field("text", &dl::Text::text);
+    t.field("font_size", &dl::Text::font_size);
+    t.field("color", &dl::Text::color);
+    t.field("bold", &dl::Text::bold);
+    t.field("alignment", &dl::Text::alignment,
+            {"top_left", "top", "top_right", "left", "center", "right", "bottom_left", "bottom", "bottom_right"});
+    t.field("wrap", &dl::Text::wrap);
+    t.field("line_spacing", &dl::Text::line_spacing);
+    t.field("outline", &dl::Text::outline);
+    t.field("outline_color", &dl::Text::outline_color);
+    t.field("outline_width", &dl::Text::outline_width);
+    t.field("shadow", &dl::Text::shadow);
+    t.field("shadow_color", &dl::Text::shadow_color);
+    t.field("shadow_offset", &dl::Text::shadow_offset);
+    t.field("raycast_target", &dl::Text::raycast_target);
+    t.property<bool>("enabled", &dl::Component::enabled, &dl::Component::set_enabled);
+}

@@ -1,0 +1,263 @@
+#include "ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameObject.h"
+#include "core/Modules.h"
+#include "core/Scene.h"
+#include "core/Transform.h"
+#include "input/Input.h"
+#include "render/DrawList2D.h"
+#include "ui/Canvas.h"
+#include "ui/DrawBuilder.h"
+#include "ui/Dropdown.h"
+#include "ui/Image.h"
+#include "ui/ScrollView.h"
+#include "ui/Text.h"
+#include "ui/UiRect.h"
+
+namespace dl {
+namespace {
+
+ClipRect window_bounds(const UiRect& r) {
+    const Vec2 s = r.rect_size();
+    const Affine2D& m = r.to_window();
+    const Vec2 c[4] = {m.apply({0, 0}), m.apply({s.x, 0}), m.apply({s.x, s.y}), m.apply({0, s.y})};
+    float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    const int ix = static_cast<int>(std::floor(x0)), iy = static_cast<int>(std::floor(y0));
+    const int w = std::max(1, static_cast<int>(std::ceil(x1)) - ix), h = std::max(0, static_cast<int>(std::ceil(y1)) - iy);
+    return {ix, iy, w, h};
+}
+
+bool usable(const Component* c) { return c && c->is_active_and_enabled(); }
+
+}  // namespace
+
+PointerHandler* as_handler(Component* c) { return dynamic_cast<PointerHandler*>(c); }
+
+void UiSystem::route_once() {
+    if (routed_) return;
+    routed_ = true;
+    layout();
+    route_pointers();
+    tick_widgets(engine_.time().unscaled_delta);
+}
+
+void UiSystem::render() {
+    layout();
+    DrawList2D& list = ui_draw_list();
+    list.clear();
+    build(list);
+}
+
+// ---- layout ----
+
+void UiSystem::layout() {
+    nodes_.clear();
+    canvases_.clear();
+    for (Canvas* c : Canvas::enabled_canvases()) {
+        if (&c->game_object().scene().engine() != &engine_ || !c->is_active_and_enabled()) continue;
+        // A canvas inside another is laid out as part of it.
+        const Transform* p = c->transform().parent();
+        if (p && p->game_object().get_component_in_parent<Canvas>()) continue;
+        canvases_.push_back(c);
+    }
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sort_order != b->sort_order ? a->sort_order < b->sort_order : a->enable_serial() < b->enable_serial();
+    });
+    const Vec2 window = input().window_size();
+    for (std::size_t i = 0; i < canvases_.size(); ++i) lay_out_canvas(*canvases_[i], static_cast<int>(i), window);
+}
+
+void UiSystem::lay_out_canvas(Canvas& canvas, int index, Vec2 window) {
+    const float s = canvas.scale_for(window);
+    const Vec2 size = canvas.size_for(window);
+    const Affine2D root = Affine2D::scaling({s, s});
+    GameObject& go = canvas.game_object();
+    UiRect* rect = go.get_component<UiRect>();
+    if (rect) rect->set_layout(root, size, {0, 0}, s);
+    nodes_.push_back({&go, rect, nullptr, nullptr, nullptr, nullptr, {}, index});
+    for (Transform* child : go.transform().children()) visit(child->game_object(), root, size, {}, s, index);
+}
+
+void UiSystem::visit(GameObject& go, const Affine2D& parent_to_window, Vec2 parent_size, ClipRect clip, float s,
+                     int canvas) {
+    if (!go.active_in_hierarchy() || go.destroying()) return;
+    Node n{&go, nullptr, nullptr, nullptr, nullptr, nullptr, clip, canvas};
+    for (const auto& owned : go.components()) {
+        Component* c = owned.get();
+        if (!n.rect) n.rect = dynamic_cast<UiRect*>(c);
+        if (!n.image) n.image = dynamic_cast<Image*>(c);
+        if (!n.text) n.text = dynamic_cast<Text*>(c);
+        if (!n.dropdown) n.dropdown = dynamic_cast<Dropdown*>(c);
+        if (!n.widget && as_handler(c)) n.widget = c;
+    }
+    Affine2D to_window = parent_to_window;
+    Vec2 size = parent_size;
+    if (n.rect) {
+        const auto placed = n.rect->place_in(parent_size);
+        to_window = parent_to_window * placed.to_parent;
+        size = placed.size;
+        n.rect->set_layout(to_window, size, placed.top_left_in_parent, s);
+    }
+    if (usable(n.widget)) as_handler(n.widget)->arrange();
+    nodes_.push_back(n);
+    ClipRect child_clip = clip;
+    if (n.rect) {
+        if (auto* sv = go.get_component<ScrollView>(); usable(sv) && sv->clip) child_clip = intersect(clip, window_bounds(*n.rect));
+    }
+    for (Transform* child : go.transform().children()) visit(child->game_object(), to_window, size, child_clip, s, canvas);
+}
+
+// ---- drawing ----
+
+void UiSystem::build(DrawList2D& out) {
+    DrawBuilder b(out);
+    std::size_t canvas_start = 0;
+    auto draw_open_lists = [&](std::size_t from, std::size_t to) {
+        b.set_clip({});
+        for (std::size_t i = from; i < to; ++i) {
+            const Node& n = nodes_[i];
+            if (n.rect && usable(n.dropdown) && n.dropdown->is_open()) n.dropdown->draw_list(b, *n.rect);
+        }
+    };
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        if (i > 0 && n.canvas != nodes_[i - 1].canvas) {
+            draw_open_lists(canvas_start, i);
+            canvas_start = i;
+        }
+        if (!n.rect) continue;
+        b.set_clip(n.clip);
+        if (usable(n.image)) n.image->draw(b, *n.rect);
+        if (usable(n.text)) n.text->draw(b, *n.rect);
+        if (usable(n.dropdown)) n.dropdown->draw_caption(b, *n.rect);
+    }
+    draw_open_lists(canvas_start, nodes_.size());
+}
+
+// ---- pointers ----
+
+bool UiSystem::hits(const Node& n, Vec2 p) const {
+    if (!n.rect || !n.clip.contains(p)) return false;
+    const bool image = usable(n.image) && n.image->raycast_target;
+    const bool text = usable(n.text) && n.text->raycast_target;
+    if (!image && !text) return false;
+    const Vec2 local = n.rect->window_to_local(p);
+    const Vec2 size = n.rect->rect_size();
+    if (n.rect->to_window().determinant() == 0) return false;
+    if (image && n.image->hit(local, size)) return true;
+    return text && local.x >= 0 && local.y >= 0 && local.x <= size.x && local.y <= size.y;
+}
+
+Component* UiSystem::press(const PointerEvent& e) {
+    // Open lists first: they lie above their canvas, and a tap elsewhere closes them.
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it)
+        if (usable(it->dropdown) && it->dropdown->is_open() && it->dropdown->pointer_down(e)) return it->dropdown;
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        if (!hits(*it, e.position)) continue;
+        for (GameObject* g = it->object; g;) {
+            for (const auto& owned : g->components())
+                if (PointerHandler* h = as_handler(owned.get()); h && usable(owned.get()) && h->pointer_down(e))
+                    return owned.get();
+            if (g->get_component<Canvas>()) break;
+            Transform* p = g->transform().parent();
+            g = p ? &p->game_object() : nullptr;
+        }
+        return nullptr;  // a graphic with no widget above it swallows the pointer
+    }
+    return nullptr;
+}
+
+void UiSystem::pass_to_scroll_view(std::int64_t id, Capture& c, const PointerEvent& e) {
+    c.may_pass_to_scroll = false;
+    Component* current = c.widget.get();
+    const Transform* p = current->transform().parent();
+    ScrollView* sv = p ? p->game_object().get_component_in_parent<ScrollView>() : nullptr;
+    if (!usable(sv)) return;
+    const Vec2 travel = e.position - e.press_position;
+    if (!(sv->horizontal && std::fabs(travel.x) > 0) && !(sv->vertical && std::fabs(travel.y) > 0)) return;
+    PointerEvent start = e;
+    start.position = e.press_position;
+    if (!sv->pointer_down(start)) return;
+    as_handler(current)->pointer_cancel(id);
+    c.widget = Ref<Component>(sv);
+    PointerEvent moved = e;
+    moved.delta = travel;
+    sv->pointer_move(moved);
+}
+
+void UiSystem::route_pointers() {
+    const auto& pointers = input().pointers();
+    // Widgets that went away lose their pointers; pointers that vanished are cancelled.
+    for (auto it = captures_.begin(); it != captures_.end();) {
+        Component* w = it->second.widget.get();
+        const bool present = std::any_of(pointers.begin(), pointers.end(), [&](const Touch& t) { return t.id == it->first; });
+        if (!usable(w)) {
+            it = captures_.erase(it);
+        } else if (!present) {
+            as_handler(w)->pointer_cancel(it->first);
+            it = captures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Touch& t : pointers) {
+        auto found = captures_.find(t.id);
+        PointerEvent e{t.id, t.position, t.delta, t.position};
+        if (t.phase == TouchPhase::Began) {
+            if (found != captures_.end()) {  // a new press under an old id: the old one is over
+                if (Component* w = found->second.widget.get()) as_handler(w)->pointer_cancel(t.id);
+                captures_.erase(found);
+            }
+            if (Component* w = press(e)) {
+                captures_[t.id] = {Ref<Component>(w), as_handler(w)->passes_drag_to_scroll(), t.position};
+            }
+            continue;
+        }
+        if (found == captures_.end()) continue;
+        Capture& c = found->second;
+        Component* w = c.widget.get();
+        e.press_position = c.press_position;
+        switch (t.phase) {
+            case TouchPhase::Moved:
+                if (c.may_pass_to_scroll && (e.position - e.press_position).length() > ScrollView::kDragThreshold) {
+                    pass_to_scroll_view(t.id, c, e);
+                    if (c.widget.get() != w) break;
+                }
+                as_handler(w)->pointer_move(e);
+                break;
+            case TouchPhase::Stationary: break;
+            case TouchPhase::Ended: {
+                const UiRect* r = w->get_component<UiRect>();
+                const bool over = r && r->contains_window_point(t.position);
+                captures_.erase(found);
+                as_handler(w)->pointer_up(e, over);
+                break;
+            }
+            case TouchPhase::Canceled:
+                captures_.erase(found);
+                as_handler(w)->pointer_cancel(t.id);
+                break;
+            case TouchPhase::Began: break;
+        }
+    }
+}
+
+void UiSystem::tick_widgets(float dt) {
+    for (const Node& n : nodes_)
+        if (usable(n.widget)) as_handler(n.widget)->tick(dt);
+}
+
+Component* UiSystem::captured_by(std::int64_t id) const {
+    auto it = captures_.find(id);
+    return it == captures_.end() ? nullptr : it->second.widget.get();
+}
+
+}  // namespace dl
+
+DL_SYSTEM_FACTORY(ui, 80) { return std::make_unique<dl::UiSystem>(engine); }

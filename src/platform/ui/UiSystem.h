@@ -1,0 +1,83 @@
+#pragma once
+// The UI's frame: once input has latched a frame's pointers (before the first fixed step, or
+// after none ran), lay out every canvas, route each pointer to the widget it pressed and tick the
+// widgets (keys, springs); at render, lay out again and fill ui_draw_list().
+//
+// Routing: a pointer that goes down is offered to the topmost raycast-target graphic under it
+// (reverse draw order, canvases by sort order), then to the nearest widget on that object or
+// above it that accepts it; it stays with that widget until it is released or cancelled. A
+// graphic with no widget above it swallows the pointer. An open drop-down's list is above
+// everything on its canvas.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Engine.h"
+#include "core/Ref.h"
+#include "ui/Affine2D.h"
+#include "ui/PointerHandler.h"
+
+namespace dl {
+
+class Canvas;
+class Dropdown;
+class Image;
+class ScrollView;
+class Text;
+class UiRect;
+struct DrawList2D;
+
+class UiSystem final : public System {
+public:
+    explicit UiSystem(Engine& engine) : engine_(engine) {}
+
+    void begin_frame(float) override { routed_ = false; }
+    void before_fixed_step() override { route_once(); }
+    void after_fixed_steps() override { route_once(); }
+    void render() override;
+
+    // The steps, for tests and benchmarks.
+    void layout();
+    void route_pointers();
+    void tick_widgets(float unscaled_dt);
+    void build(DrawList2D& out);
+
+    // The widget a pointer is held by, or nullptr.
+    Component* captured_by(std::int64_t pointer_id) const;
+    std::size_t node_count() const { return nodes_.size(); }
+
+private:
+    struct Node {
+        GameObject* object;
+        UiRect* rect;
+        Image* image;
+        Text* text;
+        Dropdown* dropdown;
+        Component* widget;  // the first pointer handler on the object
+        ClipRect clip;
+        int canvas;
+    };
+    struct Capture {
+        Ref<Component> widget;
+        bool may_pass_to_scroll;
+        Vec2 press_position;
+    };
+
+    void route_once();
+    void lay_out_canvas(Canvas& canvas, int index, Vec2 window);
+    void visit(GameObject& object, const Affine2D& parent_to_window, Vec2 parent_size, ClipRect clip, float scale,
+               int canvas);
+    Component* press(const PointerEvent& e);
+    bool hits(const Node& n, Vec2 p) const;
+    void pass_to_scroll_view(std::int64_t id, Capture& c, const PointerEvent& e);
+
+    Engine& engine_;
+    bool routed_ = false;
+    std::vector<Canvas*> canvases_;
+    std::vector<Node> nodes_;
+    std::unordered_map<std::int64_t, Capture> captures_;
+};
+
+PointerHandler* as_handler(Component* c);
+
+}  // namespace dl
