@@ -21,6 +21,7 @@
 #include "content/ContentLibrary.h"
 #include "core/Log.h"
 #include "core/Modules.h"
+#include "ui/FontFolder.h"
 #include "prefs/DataDir.h"
 #include "prefs/PreferenceStore.h"
 #include "services/NetworkStatus.h"
@@ -111,6 +112,7 @@ int run(const AppOptions& options, const char* argv0) {
     Engine& engine = *r.engine;
     engine.set_content(r.content.get());
     engine.set_blocking_loads(options.headless);
+    set_font_folder(content_dir / "fonts");
 
     RunOptions run_options;
     run_options.headless = options.headless;
