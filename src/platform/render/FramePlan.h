@@ -1,0 +1,105 @@
+#pragma once
+// One frame prepared for drawing: the camera, the sun, the visible geometry grouped into
+// instanced draws, the effect triangles and the counts. Both back ends draw from this, so the
+// null renderer's counts are the GL renderer's counts.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "content/Mesh.h"
+#include "render/Matrix.h"
+
+namespace dl {
+
+struct InstanceData {
+    Mat4 model;
+    Color color;     // the material's main colour
+    Color emissive;
+};
+
+// One draw call: instance_count copies of a mesh, their data at first_instance onward.
+struct MeshDraw {
+    std::shared_ptr<const Mesh> mesh;
+    std::uint32_t first_instance = 0;
+    std::uint32_t instance_count = 0;
+    bool merged = false;  // static geometry merged at scene activation
+};
+
+// Effect triangles in world space. uv runs -1..1 across a sprite; the further from the centre,
+// the more transparent.
+struct EffectVertex {
+    Vec3 position;
+    Vec2 uv;
+    Color color;
+};
+
+struct CameraView {
+    Mat4 view;
+    Mat4 projection;
+    Mat4 view_projection;
+    Vec3 position;
+    Vec3 forward;
+    float near_clip = 0.3f;
+    float far_clip = 1000;
+    Color clear_color;
+    bool color_correction = false;
+    float contrast = 1, saturation = 1, lift = 0, gamma = 1;
+};
+
+struct SunView {
+    Vec3 direction;  // the way the light travels
+    Color color;     // times intensity
+    float shadow_strength = 0.65f;
+};
+
+struct ShadowView {
+    bool enabled = false;
+    Mat4 view_projection;
+    int map_size = 0;
+    int filter_radius = 0;
+};
+
+struct EnvironmentView {
+    bool sky = false;  // false: clear to the camera's clear colour
+    Color ambient;
+    Color sky_top;
+    Color sky_horizon;
+    bool fog = false;
+    Color fog_color;
+    float fog_start = 0;
+    float fog_end = 0;
+};
+
+struct FrameStats {
+    int draw_calls = 0;         // every draw call of the frame except the UI's
+    int shadow_draw_calls = 0;  // of which the shadow pass
+    long long triangles = 0;    // main pass
+    int visible_renderers = 0;
+    int culled_renderers = 0;
+    int instanced_draws = 0;    // draws of more than one instance
+    int merged_draws = 0;
+    int particles = 0;
+    int ui_draw_calls = 0;
+};
+
+struct FramePlan {
+    bool has_camera = false;
+    int render_width = 1;
+    int render_height = 1;
+    int window_width = 1;
+    int window_height = 1;
+    int msaa_samples = 0;
+    CameraView camera;
+    SunView sun;
+    ShadowView shadow;
+    EnvironmentView environment;
+    std::vector<InstanceData> instances;
+    std::vector<MeshDraw> opaque;
+    std::vector<MeshDraw> transparent;  // back to front
+    std::vector<MeshDraw> shadow_casters;
+    std::vector<EffectVertex> blended;   // alpha blended: smoke, trails, blob shadows
+    std::vector<EffectVertex> additive;  // added: flares
+    FrameStats stats;
+};
+
+}  // namespace dl

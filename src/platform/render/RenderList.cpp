@@ -1,0 +1,10 @@
+#include "render/RenderList.h"
+
+namespace dl {
+
+RenderRegistry& render_registry() {
+    static RenderRegistry registry;
+    return registry;
+}
+
+}  // namespace dl
