@@ -372,32 +372,27 @@ void Engine::keep_across_loads(GameObject& object) {
 // ---- instantiation ----
 
 GameObject* Engine::instantiate(std::string_view template_name, Vec3 position, Quat rotation, Transform* parent) {
-    if (!content_) {
-        log_line("instantiate \"" + std::string(template_name) + "\": no content is loaded");
-        return nullptr;
-    }
-    Scene& s = *scene_;
-    try {
-        Scene::Batch batch(s);
-        GameObject& go = content_->instantiate(s, template_name, parent);
-        go.transform().set_position(position);
-        go.transform().set_rotation(rotation);
-        return &go;
-    } catch (const std::exception& e) {
-        log_line(e.what());
-        return nullptr;
-    }
+    return place_new(
+        "instantiate \"" + std::string(template_name) + "\"", position, rotation,
+        [&](Scene& s) -> GameObject& { return content_->instantiate(s, template_name, parent); });
 }
 
 GameObject* Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    return place_new("instantiate " + original.path(), position, rotation,
+                     [&](Scene& s) -> GameObject& { return content_->clone(s, original, parent); });
+}
+
+// Builds the new tree with awake held back, places it, then lets it wake where it stands.
+GameObject* Engine::place_new(const std::string& what, Vec3 position, Quat rotation,
+                              const std::function<GameObject&(Scene&)>& make) {
     if (!content_) {
-        log_line("instantiate " + original.path() + ": no content is loaded");
+        log_line(what + ": no content is loaded");
         return nullptr;
     }
     Scene& s = *scene_;
     try {
         Scene::Batch batch(s);
-        GameObject& go = content_->clone(s, original, parent);
+        GameObject& go = make(s);
         go.transform().set_position(position);
         go.transform().set_rotation(rotation);
         return &go;

@@ -136,6 +136,8 @@ private:
     void advance_scene_load();
     void resume(RunningRoutine& r);
     void teardown(Scene& scene, bool keep_survivors);
+    GameObject* place_new(const std::string& what, Vec3 position, Quat rotation,
+                          const std::function<GameObject&(Scene&)>& make);
 
     std::unique_ptr<Scene> scene_;
     Time time_;
