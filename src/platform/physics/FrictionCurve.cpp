@@ -1,0 +1,142 @@
+#include "physics/FrictionCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dl {
+
+namespace {
+
+// Smooth step between two values over [a, b], flat at both ends.
+float ease(float from, float to, float a, float b, float s) {
+    const float t = std::clamp((s - a) / (b - a), 0.0f, 1.0f);
+    return from + (to - from) * t * t * (3 - 2 * t);
+}
+
+float ease_slope(float from, float to, float a, float b, float s) {
+    if (s <= a || s >= b) return 0;
+    const float t = (s - a) / (b - a);
+    return (to - from) * 6 * t * (1 - t) / (b - a);
+}
+
+bool usable(float v) { return std::isfinite(v); }
+
+}  // namespace
+
+float FrictionCurve::evaluate(float slip) const {
+    if (!usable(slip) || !usable(stiffness) || !usable(extremum_value) || !usable(asymptote_value)) return 0;
+    const float s = std::fabs(slip);
+    float v;
+    if (!(extremum_slip > 0)) {
+        v = extremum_value;
+    } else if (s < extremum_slip) {
+        // Hermite from (0, 0) with the initial slope to (slip, value) with slope 0, never past
+        // the extremum value.
+        const float t = s / extremum_slip;
+        const float k = initial_slope_factor();
+        const float h01 = t * t * (3 - 2 * t);
+        const float h10 = t * (1 - t) * (1 - t);
+        v = extremum_value * (h01 + k * h10);
+        if (std::fabs(v) > std::fabs(extremum_value)) v = extremum_value;
+    } else if (asymptote_slip > extremum_slip && usable(asymptote_slip)) {
+        v = ease(extremum_value, asymptote_value, extremum_slip, asymptote_slip, s);
+    } else {
+        v = extremum_value;
+    }
+    return v * stiffness;
+}
+
+float FrictionCurve::slope(float slip) const {
+    if (!usable(slip) || !usable(stiffness) || !usable(extremum_value) || !usable(asymptote_value)) return 0;
+    const float s = std::fabs(slip);
+    float d = 0;
+    if (!(extremum_slip > 0)) {
+        d = 0;
+    } else if (s < extremum_slip) {
+        const float t = s / extremum_slip;
+        const float k = initial_slope_factor();
+        const float h01 = t * t * (3 - 2 * t);
+        const float h10 = t * (1 - t) * (1 - t);
+        if (std::fabs(extremum_value * (h01 + k * h10)) >= std::fabs(extremum_value)) return 0;   // clipped flat
+        const float dh01 = 6 * t * (1 - t);
+        const float dh10 = (1 - t) * (1 - 3 * t);
+        d = extremum_value * (dh01 + k * dh10) / extremum_slip;
+    } else if (asymptote_slip > extremum_slip && usable(asymptote_slip)) {
+        d = ease_slope(extremum_value, asymptote_value, extremum_slip, asymptote_slip, s);
+    }
+    return d * stiffness;
+}
+
+float FrictionCurve::initial_slope_factor() const {
+    return std::max(kInitialSlopeFactor, kMinInitialSlope * extremum_slip);
+}
+
+float FrictionCurve::peak() const {
+    if (!usable(stiffness) || !usable(extremum_value) || !usable(asymptote_value)) return 0;
+    const bool has_tail = extremum_slip > 0 && asymptote_slip > extremum_slip;
+    const float top = has_tail ? std::max(extremum_value, asymptote_value) : extremum_value;
+    return std::max(0.0f, top * stiffness);
+}
+
+namespace {
+
+float number(const nlohmann::json& j, const char* key, float fallback) {
+    if (!j.contains(key)) return fallback;
+    const auto& v = j.at(key);
+    if (!v.is_number()) throw ValueError(std::string(key) + ": expected a number, got " + describe_json(v));
+    return v.get<float>();
+}
+
+void only_keys(const nlohmann::json& j, std::initializer_list<const char*> keys) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        for (const char* k : keys) known |= it.key() == k;
+        if (!known) throw ValueError("unknown key \"" + it.key() + "\"");
+    }
+}
+
+}  // namespace
+
+nlohmann::json FieldTraits<FrictionCurve>::to_json(const FrictionCurve& c) {
+    return {{"extremum_slip", c.extremum_slip}, {"extremum_value", c.extremum_value}, {"asymptote_slip", c.asymptote_slip},
+            {"asymptote_value", c.asymptote_value}, {"stiffness", c.stiffness}};
+}
+
+void FieldTraits<FrictionCurve>::from_json(const nlohmann::json& j, FrictionCurve& out, const RefResolver&) {
+    if (j.is_array()) {
+        // Five numbers in the order extremum slip, extremum value, asymptote slip, asymptote value, stiffness.
+        if (j.size() != 5) throw ValueError("expected five numbers, got " + std::to_string(j.size()));
+        float v[5];
+        for (std::size_t i = 0; i < 5; ++i) {
+            if (!j[i].is_number()) throw ValueError("[" + std::to_string(i) + "]: expected a number, got " + describe_json(j[i]));
+            v[i] = j[i].get<float>();
+        }
+        out = FrictionCurve{v[0], v[1], v[2], v[3], v[4]};
+        return;
+    }
+    if (!j.is_object()) throw ValueError("expected a friction curve object, got " + describe_json(j));
+    only_keys(j, {"extremum_slip", "extremum_value", "asymptote_slip", "asymptote_value", "stiffness"});
+    FrictionCurve c = out;
+    c.extremum_slip = number(j, "extremum_slip", c.extremum_slip);
+    c.extremum_value = number(j, "extremum_value", c.extremum_value);
+    c.asymptote_slip = number(j, "asymptote_slip", c.asymptote_slip);
+    c.asymptote_value = number(j, "asymptote_value", c.asymptote_value);
+    c.stiffness = number(j, "stiffness", c.stiffness);
+    out = c;
+}
+
+nlohmann::json FieldTraits<SuspensionSpring>::to_json(const SuspensionSpring& s) {
+    return {{"spring", s.spring}, {"damper", s.damper}, {"target_position", s.target_position}};
+}
+
+void FieldTraits<SuspensionSpring>::from_json(const nlohmann::json& j, SuspensionSpring& out, const RefResolver&) {
+    if (!j.is_object()) throw ValueError("expected a suspension spring object, got " + describe_json(j));
+    only_keys(j, {"spring", "damper", "target_position"});
+    SuspensionSpring s = out;
+    s.spring = number(j, "spring", s.spring);
+    s.damper = number(j, "damper", s.damper);
+    s.target_position = number(j, "target_position", s.target_position);
+    out = s;
+}
+
+}  // namespace dl

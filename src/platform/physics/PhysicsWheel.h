@@ -1,0 +1,117 @@
+#pragma once
+// A ray-cast suspension wheel carried by a rigid body (a RigidBody on this object or an
+// ancestor). Each physics step, before the body is integrated, it casts a ray down its up axis,
+// springs the body off the ground, turns the spin of the wheel into tyre forces through its
+// friction curves, and pushes the body at the force application point.
+//
+// Geometry: the ray starts at `center` and reaches suspension_distance + radius; compression x
+// = suspension_distance + radius − hit distance, so the wheel's centre sits at center − up·
+// (suspension_distance − x), and fully extended at center − up·suspension_distance.
+//
+// Tuned numbers (with FrictionCurve::kMinInitialSlope), checked by the handling tests:
+//   kMinLongitudinalSpeed (v_min) 1 m/s: the longitudinal slip is measured against at least this
+//     speed, so pulling away from rest does not spin the wheels up onto the curve's falling side.
+//   kMinLateralSpeed (v_lat_min) 0.5 m/s: keeps the slip angle calm at walking pace.
+//   kLateralFrictionScale (μ sideways) 0.1: the car controller's sideways curves have values of 1
+//     to 4 and stiffness 0.4 to 5, about ten times a tyre's friction coefficient; its ordinary
+//     grip curve {1.1, 3, 1, 2, 4} thus holds 1.2 g, its slide and handbrake curves 0.45 and 0.25 g.
+//   kLongitudinalFrictionScale (μ forward) 1: the forward curve keeps its plain meaning (the
+//     default curve's peak of 1 is 1 g of traction or braking).
+//   kSpinSubsteps 4: the wheel spin is integrated implicitly (backward Euler on the linearised
+//     tyre force) in this many sub-steps per step; the forces are summed and applied once.
+//   kStopFraction 0.5: no tyre force exceeds what holds gravity's pull along the ground plus
+//     half of what would stop the contact's slip within the step, for the mass the wheel carries.
+//     The four wheels act together on one body, so a full stop each would overshoot and jitter.
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "math/Math.h"
+#include "physics/FrictionCurve.h"
+
+namespace dl {
+
+class RigidBody;
+class Collider;
+
+struct WheelHit {
+    Vec3 point;
+    Vec3 normal;
+    Vec3 forward_dir;
+    Vec3 sideways_dir;
+    float force = 0;          // the suspension's load on the ground, N
+    float forward_slip = 0;   // negative while driving, positive while braking
+    float sideways_slip = 0;  // slip angle, rad; positive while the contact slides to the right
+    Ref<Collider> collider;
+};
+
+class PhysicsWheel final : public Component {
+public:
+    static constexpr float kMinLongitudinalSpeed = 1.0f;
+    static constexpr float kMinLateralSpeed = 0.5f;
+    static constexpr float kLongitudinalFrictionScale = 1.0f;
+    static constexpr float kLateralFrictionScale = 0.1f;
+    static constexpr int kSpinSubsteps = 4;
+    static constexpr float kStopFraction = 0.5f;
+
+    // Configuration.
+    Vec3 center;
+    float radius = 0.5f;
+    float mass = 20;
+    float wheel_damping_rate = 0.25f;
+    float suspension_distance = 0.3f;
+    SuspensionSpring suspension_spring;
+    float force_app_point_distance = 0;
+    FrictionCurve forward_friction{0.4f, 1, 0.8f, 0.5f, 1};
+    FrictionCurve sideways_friction{0.2f, 1, 0.5f, 0.75f, 1};
+
+    // Inputs, read each physics step.
+    float motor_torque = 0;   // N·m, the sign is the direction
+    float brake_torque = 0;   // N·m, ≥ 0
+    float steer_angle = 0;    // degrees about the wheel object's up axis
+
+    PhysicsWheel();
+    void on_enable() override;
+    void on_disable() override;
+
+    // The mass this wheel carries: set explicitly, or the body's mass split by wheel positions.
+    float sprung_mass() const { return explicit_sprung_mass_ >= 0 ? explicit_sprung_mass_ : auto_sprung_mass_; }
+    void set_sprung_mass(float m) { explicit_sprung_mass_ = m; }
+    // Back to the automatic split.
+    void clear_sprung_mass() { explicit_sprung_mass_ = -1; }
+    bool sprung_mass_is_set() const { return explicit_sprung_mass_ >= 0; }
+
+    // Outputs of the last step.
+    float rpm() const { return spin_ * 60.0f / (2 * kPi); }
+    float angular_speed() const { return spin_; }   // rad/s
+    bool is_grounded() const { return grounded_; }
+    float sideways_slip() const { return grounded_ ? hit_.sideways_slip : 0; }
+    float forward_slip() const { return grounded_ ? hit_.forward_slip : 0; }
+    float load() const { return grounded_ ? hit_.force : 0; }
+    // Suspension compression, m: 0 fully extended.
+    float compression() const { return compression_; }
+    bool get_ground_hit(WheelHit& hit) const;
+    // Where the wheel is drawn: its centre on the suspension, turned by the steer angle.
+    void get_world_pose(Vec3& position, Quat& rotation) const;
+
+    RigidBody* attached_rigidbody() const;
+
+private:
+    friend class PhysicsWorld;
+    friend void split_sprung_mass(RigidBody&, const std::vector<PhysicsWheel*>&);
+    void physics_step(RigidBody& body, float dt);
+    void spin_in_air(float dt);
+    float spin_inertia() const;
+
+    float explicit_sprung_mass_ = -1;
+    float auto_sprung_mass_ = 0;
+    float spin_ = 0;
+    float spin_angle_ = 0;   // rad, for drawing
+    float compression_ = 0;
+    float last_compression_ = 0;
+    bool was_grounded_ = false;
+    bool grounded_ = false;
+    WheelHit hit_;
+};
+
+}  // namespace dl

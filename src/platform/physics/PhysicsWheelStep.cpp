@@ -1,0 +1,163 @@
+// The wheel's share of a physics step: ray, suspension, tyre frame, slip, spin and forces.
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameObject.h"
+#include "physics/PhysicsWheel.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/RaycastQuery.h"
+#include "physics/RigidBody.h"
+
+namespace dl {
+
+namespace {
+
+float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float sign_of(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+
+// The tyre's longitudinal force for a wheel spin, and its slope d force / d spin. It never
+// exceeds the force that would stop the slip within the step for the mass the wheel carries.
+constexpr float kStop = PhysicsWheel::kStopFraction;
+
+struct LongitudinalTyre {
+    const FrictionCurve& curve;
+    float grip;        // load × friction scale
+    float radius;
+    float ground_speed;
+    float stop_speed;  // the part of the ground speed the stopping force takes out this step
+    float slip_base;   // max(|ground speed|, v_min)
+    float stop_gain;   // carried mass / dt
+
+    float force(float spin, float& slope) const {
+        const float slip_speed = spin * radius - ground_speed;
+        const float kappa = slip_speed / slip_base;
+        float f = sign_of(kappa) * curve.evaluate(kappa) * grip;
+        slope = std::max(0.0f, curve.slope(std::fabs(kappa))) * grip * radius / slip_base;
+        const float stop = stop_gain * std::fabs(kStop * (spin * radius) - stop_speed);
+        if (std::fabs(f) > stop) {
+            f = sign_of(kappa) * stop;
+            slope = stop_gain * radius;
+        }
+        return f;
+    }
+};
+
+}  // namespace
+
+void PhysicsWheel::physics_step(RigidBody& body, float dt) {
+    const Transform& t = transform();
+    const Quat rot = t.rotation();
+    const Vec3 up = rot * Vec3::up();
+    const Vec3 c = t.transform_point(center);
+    const float r = std::max(finite_or(radius, 0), 0.01f);
+    const float travel = std::max(finite_or(suspension_distance, 0), 0.0f);
+    const float reach = travel + r;
+    const float steer = finite_or(steer_angle, 0);
+
+    // 1-2. Ray from the wheel centre down its up axis, past the car's own colliders.
+    RawRayHit ray;
+    was_grounded_ = grounded_;
+    grounded_ = cast_ray(physics_world(game_object()), c, -up, reach, ray, &body);
+    if (!grounded_) {
+        // 9. Off the ground: no forces; the spin follows motor, brake and damping only.
+        compression_ = 0;
+        last_compression_ = 0;
+        hit_ = WheelHit{};
+        spin_in_air(dt);
+        spin_angle_ = std::remainder(spin_angle_ + spin_ * dt, 2 * kPi);
+        return;
+    }
+
+    // 3. Suspension: rests at the target position whatever the spring.
+    const float x = std::clamp(reach - ray.distance, 0.0f, travel);
+    const float x0 = std::clamp(finite_or(suspension_spring.target_position, 0), 0.0f, 1.0f) * travel;
+    const float x_rate = was_grounded_ ? (x - last_compression_) / dt : 0;
+    compression_ = x;
+    last_compression_ = x;
+    const Vec3 gravity = body.use_gravity ? PhysicsWorld::kGravity : Vec3{};
+    const float g = gravity.length();
+    const float carried = std::max(finite_or(sprung_mass(), 0), 0.0f);
+    float load = carried * g * dot(up, Vec3::up()) + finite_or(suspension_spring.spring, 0) * (x - x0) +
+                 finite_or(suspension_spring.damper, 0) * x_rate;
+    load = std::max(0.0f, finite_or(load, 0));
+
+    // 4. Tyre frame at the contact; the velocity there, with this step's pull of gravity along
+    // the ground, so a standing car is held rather than caught a step late.
+    const Vec3 n = ray.normal;
+    const Vec3 heading = angle_axis(steer, up) * (rot * Vec3::forward());
+    const Vec3 f = (heading - n * dot(heading, n)).normalized();
+    const Vec3 s = cross(n, f);
+    const Vec3 pull = (gravity - n * dot(gravity, n)) * dt;
+    const Vec3 v_now = body.point_velocity(ray.point);
+    const Vec3 v = v_now + pull;
+    const float v_long = dot(v, f);
+    const float v_lat = dot(v, s);
+    // The stopping limit holds gravity's pull in full but takes out only part of the motion per
+    // step: the four wheels act together on one body, and turning it needs less force than
+    // stopping a share of its mass.
+    const Vec3 v_stop = v_now * kStopFraction + pull;
+    const float share = carried > 0 ? carried : std::max(body.mass, 1.0f) / static_cast<float>(std::max<std::size_t>(body.wheels().size(), 1));
+    const float stop_gain = share / dt;
+
+    // 5. Lateral slip angle, positive while the contact slides to the right.
+    const float alpha = std::atan(v_lat / (std::fabs(v_long) + kMinLateralSpeed));
+
+    // 6-7. Spin and longitudinal force, implicit in sub-steps; brakes hold but never reverse.
+    const LongitudinalTyre tyre{forward_friction, load * kLongitudinalFrictionScale, r, v_long, dot(v_stop, f),
+                                std::max(std::fabs(v_long), kMinLongitudinalSpeed), stop_gain};
+    const float inertia = spin_inertia();
+    const float motor = finite_or(motor_torque, 0);
+    const float brake = std::max(finite_or(brake_torque, 0), 0.0f);
+    const float damping = std::max(finite_or(wheel_damping_rate, 0), 0.0f);
+    const float h = dt / kSpinSubsteps;
+    float w = finite_or(spin_, 0);
+    float f_long = 0;
+    for (int i = 0; i < kSpinSubsteps; ++i) {
+        float slope = 0;
+        const float fi = tyre.force(w, slope);
+        const float effective = inertia + h * (slope * r + damping);
+        const float free_w = w + h * (motor - fi * r - damping * w) / effective;
+        const float brake_dw = h * brake / effective;
+        w = free_w > 0 ? std::max(0.0f, free_w - brake_dw) : std::min(0.0f, free_w + brake_dw);
+        f_long += tyre.force(w, slope);
+    }
+    f_long /= kSpinSubsteps;
+    spin_ = finite_or(w, 0);
+    spin_angle_ = std::remainder(spin_angle_ + spin_ * dt, 2 * kPi);
+    const float kappa = (spin_ * r - v_long) / tyre.slip_base;
+
+    float f_lat = -sign_of(alpha) * sideways_friction.evaluate(alpha) * load * kLateralFrictionScale;
+    const float lat_stop = stop_gain * std::fabs(dot(v_stop, s));
+    f_lat = std::clamp(f_lat, -lat_stop, lat_stop);
+
+    // Combined slip: the two forces share one friction ellipse.
+    const float long_max = forward_friction.peak() * load * kLongitudinalFrictionScale;
+    const float lat_max = sideways_friction.peak() * load * kLateralFrictionScale;
+    if (long_max > 0 && lat_max > 0) {
+        const float e = (f_long / long_max) * (f_long / long_max) + (f_lat / lat_max) * (f_lat / lat_max);
+        if (e > 1) {
+            const float k = 1 / std::sqrt(e);
+            f_long *= k;
+            f_lat *= k;
+        }
+    }
+
+    // 8. Push the body at the application point, and the ground back if it moves.
+    const Vec3 body_up = body.transform().up();
+    const Vec3 at = c - up * (travel - x0 + r) + body_up * finite_or(force_app_point_distance, 0);
+    Vec3 force = up * load + f * f_long + s * f_lat;
+    if (!std::isfinite(force.x) || !std::isfinite(force.y) || !std::isfinite(force.z)) force = {};
+    body.add_force_at_position(force, at);
+    if (ray.body && ray.body != &body && !ray.body->is_kinematic) ray.body->add_force_at_position(-force, ray.point);
+
+    hit_.point = ray.point;
+    hit_.normal = n;
+    hit_.forward_dir = f;
+    hit_.sideways_dir = s;
+    hit_.force = load;
+    hit_.forward_slip = finite_or(-kappa, 0);
+    hit_.sideways_slip = finite_or(alpha, 0);
+    if (hit_.collider.get() != ray.collider) hit_.collider = Ref<Collider>(ray.collider);
+}
+
+}  // namespace dl

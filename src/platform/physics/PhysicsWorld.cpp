@@ -1,0 +1,72 @@
+#include "physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "physics/BulletMath.h"
+#include "physics/Collider.h"
+#include "physics/PhysicsWheel.h"
+#include "physics/RigidBody.h"
+#include "physics/SprungMass.h"
+
+namespace dl {
+
+using physics::to_bt;
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene) {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_->setGravity(to_bt(kGravity));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components normally leave before the world goes; any still here only lose their world.
+    for (RigidBody* b : std::vector<RigidBody*>(bodies_)) b->destroy_body();
+    for (Collider* c : std::vector<Collider*>(objects_)) c->detach();
+}
+
+PhysicsWorld& physics_world(GameObject& object) { return object.scene().extension<PhysicsWorld>(); }
+
+void PhysicsWorld::add_body(RigidBody& body) {
+    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
+}
+
+void PhysicsWorld::remove_body(RigidBody& body) { std::erase(bodies_, &body); }
+
+void PhysicsWorld::add_object(Collider& collider) {
+    if (std::find(objects_.begin(), objects_.end(), &collider) == objects_.end()) objects_.push_back(&collider);
+}
+
+void PhysicsWorld::remove_object(Collider& collider) { std::erase(objects_, &collider); }
+
+void PhysicsWorld::forget_pairs(const btCollisionObject* object) {
+    std::erase_if(touching_, [object](const Pair& p) { return p.first == object || p.second == object; });
+}
+
+void PhysicsWorld::step(float dt) {
+    dt_ = dt;
+    std::vector<Collider*> replace;
+    for (Collider* c : objects_)
+        if (!c->sync_pose()) replace.push_back(c);
+    for (Collider* c : replace) c->attach();
+    for (RigidBody* b : bodies_) b->before_step(dt);
+    // The wheels push their bodies before Bullet integrates them.
+    for (RigidBody* b : bodies_) {
+        if (b->is_kinematic) continue;
+        const auto& wheels = b->wheels();
+        if (wheels.empty()) continue;
+        split_sprung_mass(*b, wheels);
+        for (PhysicsWheel* w : wheels) w->physics_step(*b, dt);
+    }
+    for (RigidBody* b : bodies_) b->apply_drag(dt);
+    world_->stepSimulation(dt, 0, dt);
+    ++steps_;
+    for (RigidBody* b : bodies_) b->after_step();
+    report_contacts();
+}
+
+}  // namespace dl

@@ -1,0 +1,67 @@
+#pragma once
+// One Bullet world per scene. It steps once per fixed step with a single 0.02 s sub-step: moved
+// transforms teleport their bodies, the wheels push their bodies, drag is applied, Bullet
+// integrates, then the bodies move their objects and new contacts are reported.
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/Scene.h"
+#include "math/Math.h"
+
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+
+namespace dl {
+
+class RigidBody;
+class Collider;
+
+class PhysicsWorld final : public SceneExtension {
+public:
+    static constexpr Vec3 kGravity{0, -9.81f, 0};
+
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+
+    Scene& scene() const { return *scene_; }
+    btDiscreteDynamicsWorld& bullet() const { return *world_; }
+    void step(float dt);
+    std::uint64_t step_count() const { return steps_; }
+
+    // Registration by the components.
+    void add_body(RigidBody& body);
+    void remove_body(RigidBody& body);
+    void add_object(Collider& collider);
+    void remove_object(Collider& collider);
+    // Forgets tracked contacts of an object leaving the world, so coming back reports anew.
+    void forget_pairs(const btCollisionObject* object);
+
+    const std::vector<RigidBody*>& bodies() const { return bodies_; }
+
+private:
+    using Pair = std::pair<const btCollisionObject*, const btCollisionObject*>;
+    void report_contacts();
+
+    Scene* scene_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::vector<RigidBody*> bodies_;
+    std::vector<Collider*> objects_;
+    std::vector<Pair> touching_;    // sorted; pairs in contact after the last step
+    std::uint64_t steps_ = 0;
+    float dt_ = 0.02f;
+};
+
+// The world of the scene the object is in (made on first use).
+PhysicsWorld& physics_world(GameObject& object);
+
+}  // namespace dl
