@@ -12,6 +12,7 @@
 #include "ui/Canvas.h"
 #include "ui/DrawBuilder.h"
 #include "ui/Dropdown.h"
+#include "ui/HouseAdsView.h"
 #include "ui/Image.h"
 #include "ui/ScrollView.h"
 #include "ui/Text.h"
@@ -52,6 +53,7 @@ void UiSystem::render() {
     DrawList2D& list = ui_draw_list();
     list.clear();
     build(list);
+    house_ads_view().draw(list, input().window_size());
 }
 
 // ---- layout ----
@@ -193,6 +195,14 @@ void UiSystem::pass_to_scroll_view(std::int64_t id, Capture& c, const PointerEve
 
 void UiSystem::route_pointers() {
     const auto& pointers = input().pointers();
+    if (house_ads_view().take_pointers(pointers, input().window_size())) {
+        // A full-screen ad covers every widget: held ones let go, and nothing new reaches them.
+        auto taken = std::move(captures_);
+        captures_.clear();
+        for (auto& [id, c] : taken)
+            if (Component* w = c.widget.get(); usable(w)) as_handler(w)->pointer_cancel(id);
+        return;
+    }
     // Widgets that went away lose their pointers; pointers that vanished are cancelled.
     for (auto it = captures_.begin(); it != captures_.end();) {
         Component* w = it->second.widget.get();
