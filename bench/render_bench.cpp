@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/ContentLibrary.h"
 #include "content/MeshGenerators.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -117,6 +118,31 @@ void BM_MergeCityBlockStatics(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MergeCityBlockStatics)->Unit(benchmark::kMillisecond);
+
+// The shipped Showroom scene as a player sees it: draw calls, triangles and preparation time.
+void BM_PrepareShowroomFrame(benchmark::State& state) {
+    dl::set_quality_level(static_cast<int>(state.range(0)));
+    dl::Engine engine;
+    dl::ContentLibrary content(std::string(DL_SOURCE_DIR) + "/content");
+    engine.set_content(&content);
+    engine.set_blocking_loads(true);
+    auto load = engine.load_scene_async("Showroom");
+    for (int i = 0; i < 10 && !load->done && !load->failed; ++i) engine.frame(1.0f / 60.0f);
+    if (!load->done) {
+        state.SkipWithError(("Showroom did not load: " + load->error).c_str());
+        return;
+    }
+    dl::FramePlanner planner;
+    dl::FramePlan plan;
+    planner.prepare(engine.scene(), 1280, 720, plan);
+    for (auto _ : state) {
+        engine.frame(1.0f / 60.0f);
+        planner.prepare(engine.scene(), 1280, 720, plan);
+        benchmark::DoNotOptimize(plan.instances.data());
+    }
+    report(state, plan);
+}
+BENCHMARK(BM_PrepareShowroomFrame)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
