@@ -1,11 +1,12 @@
 #include "world/PlayingEggs.h"
 
+#include "data/SavedKeys.h"
+
 #include "core/Checked.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Registry.h"
-#include "prefs/PreferenceStore.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ dl::Ref<dl::Transform> FindCar() {
 // Runs while the level is being created, so every other component finds the car by its tag
 // when it sets itself up.
 void PlayingEggs::awake() {
-    Playing = dl::prefs().get_int("Playing");
+    Playing = SavedKeys::read(SavedKeys::Playing);
     if (!Spawning) return;
     if (const std::string* car = dl::checked_at(Player, Playing, *this, "Player"))
         dl::engine().instantiate(*car, transform().position(), dl::Quat::identity());
