@@ -1,0 +1,41 @@
+#include "vehicle/WheelPhysics.h"
+
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Registry.h"
+#include "core/Time.h"
+#include "physics/RigidBody.h"
+
+void WheelPhysics::fixed_update() {
+    if (!WheelingColliders) return;
+    Suspansion();
+    Alignment();
+    RotationSteering();
+}
+
+void WheelPhysics::Suspansion() {
+    const dl::PhysicsWheel& wheel = *WheelingColliders;
+    const dl::Transform& frame = wheel.transform();
+    const dl::Vec3 up = frame.up();
+    Center = frame.transform_point(wheel.center);
+    // The car's own colliders are not ground; the ray starts inside its body.
+    if (dl::raycast(game_object().scene(), Center, -up, wheel.suspension_distance + wheel.radius, hit,
+                    wheel.attached_rigidbody()))
+        transform().set_position(hit.point + up * wheel.radius);
+    else
+        transform().set_position(Center - up * wheel.suspension_distance);
+}
+
+void WheelPhysics::Alignment() {
+    const dl::PhysicsWheel& wheel = *WheelingColliders;
+    transform().set_rotation(wheel.transform().rotation() * dl::quat_from_euler(RotationValue, wheel.steer_angle, 0));
+    // rpm x 6 = degrees per second.
+    RotationValue += wheel.rpm() * 6 * dl::time().delta();
+}
+
+void WheelPhysics::RotationSteering() {
+    const std::string& name = WheelingColliders->game_object().name();
+    if (name == "WheelColliderFL" || name == "WheelColliderFR") WheelingColliders->steer_angle = -20;
+}
+
+DL_COMPONENT(WheelPhysics) { t.field("WheelingColliders", &WheelPhysics::WheelingColliders); }

@@ -1,0 +1,23 @@
+#pragma once
+// A visible wheel that follows one physics wheel: it stands on the ground under it, spins with
+// its rpm and turns with its steer angle. The physics wheels named "WheelColliderFL" and
+// "WheelColliderFR" are held at a fixed steer angle of -20 degrees.
+#include "core/Component.h"
+#include "physics/PhysicsWheel.h"
+#include "physics/Raycast.h"
+
+class WheelPhysics final : public dl::Behaviour {
+public:
+    dl::Ref<dl::PhysicsWheel> WheelingColliders;
+
+    void fixed_update() override;
+
+private:
+    void Suspansion();
+    void Alignment();
+    void RotationSteering();
+
+    float RotationValue = 0;  // spin angle, degrees; never wrapped
+    dl::Vec3 Center;
+    dl::RaycastHit hit;
+};

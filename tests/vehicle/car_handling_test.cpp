@@ -1,0 +1,121 @@
+// The handling goals, driven through the car controller with the keyboard, grip mode 0.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "car_world.h"
+
+namespace car_test {
+namespace {
+
+float upright(CarWorld& w) { return w.car.root->transform().up().y; }
+
+TEST(Handling, AtRestTheCarStandsStillOnItsSprings) {
+    CarWorld w;
+    w.seconds(2);
+    const dl::Vec3 p = w.car.root->transform().position();
+    float worst = 0;
+    for (int i = 0; i < 150; ++i) {
+        w.step();
+        worst = std::max(worst, w.body().velocity().length());
+    }
+    EXPECT_LT(worst, 0.01f);
+    EXPECT_LT(dl::distance(w.car.root->transform().position(), p), 0.01f);
+    for (int k = 0; k < 4; ++k) {
+        const dl::PhysicsWheel& wh = w.wheel(k);
+        EXPECT_NEAR(wh.compression(), wh.suspension_spring.target_position * wh.suspension_distance, 0.01f) << k;
+    }
+}
+
+TEST(Handling, FullThrottleAcceleratesSmoothly) {
+    CarWorld w;
+    w.key("W", true);
+    float last = 0;
+    int flips = 0;
+    float last_slip[2] = {0, 0};
+    for (int i = 0; i < 400; ++i) {
+        w.step();
+        const float v = w.body().velocity().z;
+        EXPECT_GE(v, last - 1e-3f) << "step " << i;
+        last = v;
+        for (int k = 0; k < 2; ++k) {
+            const float s = w.wheel(k).forward_slip();
+            if (i > 30 && s * last_slip[k] < 0) ++flips;
+            last_slip[k] = s;
+        }
+    }
+    EXPECT_GT(w.physics().Mph, 30);
+    EXPECT_EQ(flips, 0);
+}
+
+TEST(Handling, AtSixtyFullSteeringTurnsSteadilyWithoutRollingOver) {
+    CarWorld w;
+    ASSERT_TRUE(w.reach_mph(60));
+    w.key("W", true);
+    w.key("D", true);
+    float min_up = 1;
+    double lateral = 0;
+    int n = 0;
+    for (int i = 0; i < 300; ++i) {
+        const dl::Vec3 v0 = w.body().velocity();
+        w.step();
+        min_up = std::min(min_up, upright(w));
+        if (i > 150) {
+            const dl::Vec3 v1 = w.body().velocity();
+            const dl::Vec3 side = dl::cross(dl::Vec3::up(), v1.normalized());
+            lateral += std::fabs(dl::dot((v1 - v0) / kStep, side));
+            ++n;
+        }
+    }
+    const float g = static_cast<float>(lateral / n) / 9.81f;
+    EXPECT_GT(min_up, 0.8f);
+    EXPECT_GE(g, 0.8f) << "lateral acceleration in g";
+    EXPECT_LE(g, 1.6f) << "lateral acceleration in g";
+}
+
+// Waits for the physics wheels: with the handbrake the controller brakes all four wheels at 250
+// N·m and gives all four the same sideways curve, and on today's wheels that makes the front
+// plough (slip about -0.43) while the rear right slip peaks near 0.08 at 46 Mph.
+TEST(Handling, DISABLED_HandbrakeAndSteeringStartADriftThatCountersteeringRecovers) {
+    CarWorld w;
+    ASSERT_TRUE(w.reach_mph(50));
+    w.step(100);   // the grip settles at its resting stiffness
+    w.key("D", true);
+    w.key("Space", true);
+    int above = 0, best = 0;
+    float worst = 0;
+    for (int i = 0; i < 100; ++i) {
+        w.step();
+        const float s = std::fabs(w.wheel(3).sideways_slip());
+        worst = std::max(worst, s);
+        above = s > 0.25f ? above + 1 : 0;
+        best = std::max(best, above);
+    }
+    EXPECT_GE(best, 50) << "steps in a row with the rear right slip above 0.25; largest slip " << worst;
+    w.key("Space", false);
+    w.key("D", false);
+    w.key("A", true);
+    w.seconds(0.5f);
+    w.key("A", false);
+    w.seconds(3);
+    EXPECT_LT(std::fabs(w.wheel(3).sideways_slip()), 0.1f);
+    EXPECT_LT(std::fabs(w.body().angular_velocity().y), 0.3f);
+    EXPECT_GT(upright(w), 0.95f);
+}
+
+TEST(Handling, AFrameSpikeLeavesTheCarOnItsWheelsAndFinite) {
+    CarWorld w;
+    ASSERT_TRUE(w.reach_mph(60));
+    w.key("W", true);
+    w.key("A", true);
+    w.engine.frame(0.3333f);
+    w.seconds(1);
+    const dl::Vec3 p = w.car.root->transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_TRUE(std::isfinite(w.physics().Mph));
+    EXPECT_TRUE(std::isfinite(w.physics().Seliding));
+    EXPECT_GT(upright(w), 0.8f);
+}
+
+}  // namespace
+}  // namespace car_test
