@@ -342,6 +342,8 @@ void Engine::destroy_now(Component& c) {
 void Engine::destroy_now(GameObject& go) {
     if (go.destroying_) return;
     const bool live = go.scene().live();
+    // Marked first, so on_disable below can tell a destruction from a deactivation.
+    go.destroying_ = true;
     for (std::size_t k = 1; k < go.components_.size(); ++k) {
         Component& c = *go.components_[k];
         stop_routines(c);
@@ -351,7 +353,6 @@ void Engine::destroy_now(GameObject& go) {
             c.on_disable();
         }
     }
-    go.destroying_ = true;
     for (std::size_t k = 1; k < go.components_.size(); ++k) {
         Component& c = *go.components_[k];
         c.destroying_ = true;

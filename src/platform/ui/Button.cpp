@@ -67,10 +67,25 @@ void Button::tick(float) {
     refresh();
 }
 
+namespace {
+// True while this object or one of its parents is being destroyed (a scene closing, say).
+bool going_away(const GameObject& go) {
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+        if (t->game_object().destroying()) return true;
+    return false;
+}
+}  // namespace
+
+// A held button that is hidden or switched off lets go, so nothing stays held; when the button
+// is being destroyed with its scene the targets may be gone already, so it only forgets.
 void Button::on_disable() {
     pointers_.clear();
     key_held_ = false;
     console_held_ = false;
+    if (going_away(game_object())) {
+        held_ = false;
+        return;
+    }
     refresh();
 }
 

@@ -101,3 +101,38 @@ TEST(Transforms, ParentingKeepsTheWorldPose) {
 }
 
 }  // namespace
+
+#include "core/DestroyAfter.h"
+
+namespace {
+
+TEST(DestroyAfter, RemovesItsObjectAfterItsSeconds) {
+    dl::Engine engine;
+    auto& go = engine.scene().create_object("Spark");
+    go.add_component<dl::DestroyAfter>().seconds = 0.5f;
+    dl::Ref<dl::GameObject> ref(go);
+    for (int i = 0; i < 29; ++i) engine.frame(1.0f / 60.0f);
+    EXPECT_TRUE(ref);
+    engine.frame(1.0f / 60.0f);
+    engine.frame(1.0f / 60.0f);
+    EXPECT_FALSE(ref);
+}
+
+TEST(Destroy, ComponentsSeeTheirObjectGoingAwayInOnDisable) {
+    struct Watcher final : dl::Behaviour {
+        bool* saw = nullptr;
+        void on_disable() override { *saw = game_object().destroying(); }
+    };
+    dl::Engine engine;
+    bool saw = false;
+    auto& go = engine.scene().create_object("A");
+    go.add_component<Watcher>().saw = &saw;
+    go.set_active(false);
+    EXPECT_FALSE(saw);
+    go.set_active(true);
+    engine.destroy(go);
+    engine.frame(1.0f / 60.0f);
+    EXPECT_TRUE(saw);
+}
+
+}  // namespace
