@@ -6,8 +6,12 @@ CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
 .PHONY: play test build setup asan bench clean
 
+# The game opens at its start scene; until the start screen and garage exist, play starts on the
+# first map.
+PLAY_ARGS  ?= $(if $(wildcard content/scenes/Start.json),,--scene City)
+
 play: build
-	./$(BUILD)/driftline
+	./$(BUILD)/driftline $(PLAY_ARGS)
 
 setup:
 	@bash scripts/setup
