@@ -8,24 +8,40 @@
 
 namespace dl {
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->transform_point(local_position_) : local_position_;
+void Transform::refresh_world() const {
+    // Re-parented behind our back (by the scene or the engine): the subtree is out of date too.
+    if (world_valid_)
+        for (Transform* c : children_) c->changed();
+    if (parent_) {
+        const World& p = parent_->world();
+        world_.position = p.position + p.rotation * scale(p.scale, local_position_);
+        world_.rotation = normalized(p.rotation * local_rotation_);
+        world_.scale = scale(p.scale, local_scale_);
+    } else {
+        world_.position = local_position_;
+        world_.rotation = local_rotation_;
+        world_.scale = local_scale_;
+    }
+    world_parent_ = parent_;
+    world_valid_ = true;
 }
 
-Quat Transform::rotation() const {
-    return parent_ ? normalized(parent_->rotation() * local_rotation_) : local_rotation_;
-}
-
-Vec3 Transform::lossy_scale() const {
-    return parent_ ? scale(parent_->lossy_scale(), local_scale_) : local_scale_;
+void Transform::changed() {
+    // A transform out of date has no descendant in date: each refresh brings its ancestors up
+    // to date first, and each change marks the whole subtree.
+    if (!world_valid_) return;
+    world_valid_ = false;
+    for (Transform* c : children_) c->changed();
 }
 
 void Transform::set_position(Vec3 p) {
     local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
+    changed();
 }
 
 void Transform::set_rotation(Quat q) {
     local_rotation_ = parent_ ? normalized(inverse(parent_->rotation()) * q) : normalized(q);
+    changed();
 }
 
 Vec3 Transform::transform_point(Vec3 local) const {
@@ -58,12 +74,12 @@ void Transform::look_at(Vec3 world_target, Vec3 world_up) {
 
 void Transform::rotate(Vec3 euler_deg, Space space) {
     const Quat q = quat_from_euler(euler_deg);
-    if (space == Space::Self) local_rotation_ = normalized(local_rotation_ * q);
+    if (space == Space::Self) set_local_rotation(local_rotation_ * q);
     else set_rotation(q * rotation());
 }
 
 void Transform::rotate(Vec3 axis, float angle_deg, Space space) {
-    if (space == Space::Self) local_rotation_ = normalized(local_rotation_ * angle_axis(angle_deg, axis));
+    if (space == Space::Self) set_local_rotation(local_rotation_ * angle_axis(angle_deg, axis));
     else set_rotation(angle_axis(angle_deg, axis) * rotation());
 }
 
@@ -83,10 +99,11 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    changed();
     if (keep_world) {
         set_position(world_pos);
         set_rotation(world_rot);
-        local_scale_ = parent_ ? divide(world_scale, parent_->lossy_scale()) : world_scale;
+        set_local_scale(parent_ ? divide(world_scale, parent_->lossy_scale()) : world_scale);
     }
     GameObject& go = game_object();
     go.refresh_active_in_hierarchy();

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale relative to a parent, with world conversions. World values are
-// computed from the parent chain on demand; hierarchies are shallow.
+// computed from the parent chain when first asked for and kept until a local value of this
+// transform or of an ancestor changes, or the parent does.
 #include <string_view>
 #include <vector>
 
@@ -15,15 +16,27 @@ public:
     Vec3 local_position() const { return local_position_; }
     Quat local_rotation() const { return local_rotation_; }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_position(Vec3 p) { local_position_ = p; }
-    void set_local_rotation(Quat q) { local_rotation_ = normalized(q); }
-    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        changed();
+    }
+    void set_local_rotation(Quat q) {
+        local_rotation_ = normalized(q);
+        changed();
+    }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        changed();
+    }
     Vec3 local_euler_angles() const { return dl::euler_angles(local_rotation_); }
-    void set_local_euler_angles(Vec3 e) { local_rotation_ = quat_from_euler(e); }
+    void set_local_euler_angles(Vec3 e) {
+        local_rotation_ = quat_from_euler(e);
+        changed();
+    }
 
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossy_scale() const;
+    Vec3 position() const { return world().position; }
+    Quat rotation() const { return world().rotation; }
+    Vec3 lossy_scale() const { return world().scale; }
     void set_position(Vec3 p);
     void set_rotation(Quat q);
     Vec3 euler_angles() const { return dl::euler_angles(rotation()); }
@@ -62,11 +75,28 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    struct World {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale{1, 1, 1};
+    };
+    // The world values, brought up to date if a local value or the parent changed since.
+    const World& world() const {
+        if (!world_valid_ || world_parent_ != parent_) refresh_world();
+        return world_;
+    }
+    void refresh_world() const;
+    // Marks the world values of this transform and of all its descendants out of date.
+    void changed();
+
     Vec3 local_position_{};
     Quat local_rotation_{};
     Vec3 local_scale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable World world_;
+    mutable const Transform* world_parent_ = nullptr;   // the parent world_ was computed under
+    mutable bool world_valid_ = false;
 };
 
 }  // namespace dl
