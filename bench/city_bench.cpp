@@ -1,0 +1,67 @@
+// A headless minute of driving on "City" with every engine system the app starts (null renderer,
+// silent audio): how many times faster than real time it runs. Goal: at least 100×.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "content/ContentLibrary.h"
+#include "core/Engine.h"
+#include "core/Modules.h"
+#include "input/Input.h"
+#include "ui/FontFolder.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct HeadlessCity {
+    dl::ContentLibrary content{std::string(DL_SOURCE_DIR) + "/content"};
+    std::unique_ptr<dl::Engine> engine = std::make_unique<dl::Engine>(1);
+    std::vector<std::unique_ptr<dl::System>> systems;
+
+    HeadlessCity() {
+        dl::set_font_folder(std::string(DL_SOURCE_DIR) + "/content/fonts");
+        engine->set_content(&content);
+        engine->set_blocking_loads(true);
+        dl::RunOptions options;
+        for (const auto& f : dl::system_factories())
+            if (auto s = f.make(*engine, options)) {
+                engine->add_system(*s);
+                systems.push_back(std::move(s));
+            }
+        auto load = engine->load_scene_async("City");
+        while (!load->done && !load->failed) engine->frame(kFrame);
+    }
+    ~HeadlessCity() {
+        engine.reset();  // objects go before the systems they talk to
+        systems.clear();
+    }
+};
+
+// One iteration drives one minute of game time: full throttle, a handbrake turn, then cruising.
+void BM_HeadlessMinuteOnCity(benchmark::State& state) {
+    HeadlessCity city;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        dl::input().press_key("W");
+        for (int i = 0; i < 1800; ++i) city.engine->frame(kFrame);
+        dl::input().press_key("Space");
+        dl::input().press_key("A");
+        for (int i = 0; i < 300; ++i) city.engine->frame(kFrame);
+        dl::input().release_key("Space");
+        dl::input().release_key("A");
+        for (int i = 0; i < 1500; ++i) city.engine->frame(kFrame);
+        dl::input().release_key("W");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["times_real_time"] = 60.0 * static_cast<double>(state.iterations()) / seconds;
+    state.counters["objects"] = static_cast<double>(city.engine->scene().object_count());
+}
+BENCHMARK(BM_HeadlessMinuteOnCity)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
