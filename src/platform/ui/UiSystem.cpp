@@ -5,6 +5,7 @@
 
 #include "core/GameObject.h"
 #include "core/Modules.h"
+#include "core/Registry.h"
 #include "core/Scene.h"
 #include "core/Transform.h"
 #include "input/Input.h"
@@ -36,6 +37,27 @@ ClipRect window_bounds(const UiRect& r) {
 
 bool usable(const Component* c) { return c && c->is_active_and_enabled(); }
 
+// The UI's component types, looked up once: comparing a component's registered type is much
+// cheaper than a dynamic_cast per component per pass, and the UI visits every one twice a frame.
+struct UiKinds {
+    const TypeInfo* rect;
+    const TypeInfo* image;
+    const TypeInfo* text;
+    const TypeInfo* dropdown;
+    std::vector<const TypeInfo*> handlers;
+};
+
+const UiKinds& ui_kinds() {
+    static const UiKinds kinds = [] {
+        const Registry& r = Registry::instance();
+        UiKinds k{r.find(typeid(UiRect)), r.find(typeid(Image)), r.find(typeid(Text)), r.find(typeid(Dropdown)), {}};
+        for (const char* name : {"Button", "Dropdown", "ScrollView", "Scrollbar", "Slider", "SteeringWheel"})
+            if (const TypeInfo* t = r.find(name)) k.handlers.push_back(t);
+        return k;
+    }();
+    return kinds;
+}
+
 }  // namespace
 
 PointerHandler* as_handler(Component* c) { return dynamic_cast<PointerHandler*>(c); }
@@ -50,6 +72,7 @@ void UiSystem::route_once() {
 
 void UiSystem::render() {
     layout();
+    if (!drawing_) return;
     DrawList2D& list = ui_draw_list();
     list.clear();
     build(list);
@@ -90,13 +113,17 @@ void UiSystem::visit(GameObject& go, const Affine2D& parent_to_window, Vec2 pare
                      int canvas) {
     if (!go.active_in_hierarchy() || go.destroying()) return;
     Node n{&go, nullptr, nullptr, nullptr, nullptr, nullptr, clip, canvas};
+    const UiKinds& kinds = ui_kinds();
     for (const auto& owned : go.components()) {
         Component* c = owned.get();
-        if (!n.rect) n.rect = dynamic_cast<UiRect*>(c);
-        if (!n.image) n.image = dynamic_cast<Image*>(c);
-        if (!n.text) n.text = dynamic_cast<Text*>(c);
-        if (!n.dropdown) n.dropdown = dynamic_cast<Dropdown*>(c);
-        if (!n.widget && as_handler(c)) n.widget = c;
+        const TypeInfo* type = c->type_info();
+        if (!type) continue;
+        if (type == kinds.rect && !n.rect) n.rect = static_cast<UiRect*>(c);
+        else if (type == kinds.image && !n.image) n.image = static_cast<Image*>(c);
+        else if (type == kinds.text && !n.text) n.text = static_cast<Text*>(c);
+        if (type == kinds.dropdown && !n.dropdown) n.dropdown = static_cast<Dropdown*>(c);
+        if (!n.widget && std::find(kinds.handlers.begin(), kinds.handlers.end(), type) != kinds.handlers.end())
+            n.widget = c;
     }
     Affine2D to_window = parent_to_window;
     Vec2 size = parent_size;
@@ -270,4 +297,8 @@ Component* UiSystem::captured_by(std::int64_t id) const {
 
 }  // namespace dl
 
-DL_SYSTEM_FACTORY(ui, 80) { return std::make_unique<dl::UiSystem>(engine); }
+DL_SYSTEM_FACTORY(ui, 80) {
+    auto ui = std::make_unique<dl::UiSystem>(engine);
+    ui->set_drawing(!options.headless);
+    return ui;
+}

@@ -35,6 +35,9 @@ public:
     void before_fixed_step() override { route_once(); }
     void after_fixed_steps() override { route_once(); }
     void render() override;
+    // Headless runs have nothing to show the UI on, so they lay it out and route pointers but
+    // build no draw list.
+    void set_drawing(bool on) { drawing_ = on; }
 
     // The steps, for tests and benchmarks.
     void layout();
@@ -47,6 +50,7 @@ public:
     std::size_t node_count() const { return nodes_.size(); }
 
 private:
+    bool drawing_ = true;
     struct Node {
         GameObject* object;
         UiRect* rect;

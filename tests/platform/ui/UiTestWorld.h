@@ -58,7 +58,10 @@ protected:
             if (f.name != "input" && f.name != "ui") continue;
             systems_.push_back(f.make(engine, RunOptions{}));
             engine.add_system(*systems_.back());
-            if (f.name == "ui") ui = static_cast<UiSystem*>(systems_.back().get());
+            if (f.name == "ui") {
+                ui = static_cast<UiSystem*>(systems_.back().get());
+                ui->set_drawing(true);  // as in a window: these tests read the draw list
+            }
         }
         input().release_all();
         input().set_window_size(1280, 720);
