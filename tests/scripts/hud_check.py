@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Checks City screenshots of the driving interface, with nothing but the standard library.
+
+hud_check.py WITH_HUD WITHOUT_HUD [chase|interior|settings]
+  - both pictures are proper: not empty, not of one colour;
+  - the dashboard is drawn: the gauges (bottom centre), the top-right buttons and the money plate
+    (top left) change when the dashboard is hidden;
+  - chase (the default): the middle of the view, where the car stands, does not change: the
+    dashboard leaves the car free (the interior view has the car's own body there, so it skips this).
+With "settings", WITH_HUD shows the pause menu instead: the middle of the view changes a lot.
+Regions are shares of the picture, so any window size works. Exits 1 naming what is wrong.
+"""
+import struct
+import sys
+import zlib
+
+
+def fail(message):
+    print("hud_check: " + message)
+    sys.exit(1)
+
+
+def read_png(path):
+    try:
+        data = open(path, "rb").read()
+    except OSError as e:
+        fail(f"{path}: {e.strerror}")
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail(f"{path}: not a PNG file")
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour_type = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour_type not in (2, 6):
+                fail(f"{path}: expected 8-bit RGB or RGBA")
+            channels = 3 if colour_type == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    if width == 0 or height == 0:
+        fail(f"{path}: the picture has no pixels")
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        previous = line
+    return width, height, channels, rows
+
+
+def luma_in(image, box, step=2):
+    w, h, ch, rows = image
+    x0, y0, x1, y1 = int(box[0] * w), int(box[1] * h), int(box[2] * w), int(box[3] * h)
+    out = []
+    for y in range(y0, y1, step):
+        line = rows[y]
+        for x in range(x0, x1, step):
+            i = x * ch
+            out.append((299 * line[i] + 587 * line[i + 1] + 114 * line[i + 2]) // 1000)
+    return out
+
+
+def share_differing(a, b, box, by=20):
+    la, lb = luma_in(a, box), luma_in(b, box)
+    return sum(1 for x, y in zip(la, lb) if abs(x - y) > by) / max(1, len(la))
+
+
+def proper(image, name):
+    values = luma_in(image, (0, 0, 1, 1), 4)
+    mean = sum(values) / len(values)
+    spread = (sum((v - mean) ** 2 for v in values) / len(values)) ** 0.5
+    if spread < 12:
+        fail(f"{name} is nearly of one colour (luma spread {spread:.1f})")
+    if mean < 15 or mean > 245:
+        fail(f"{name} is nearly black or white (mean luma {mean:.0f})")
+
+
+GAUGES = (0.40, 0.80, 0.60, 0.97)
+TOP_RIGHT = (0.82, 0.03, 0.97, 0.19)
+MONEY = (0.03, 0.04, 0.17, 0.14)
+MIDDLE = (0.36, 0.30, 0.64, 0.70)
+
+
+def main(argv):
+    if len(argv) not in (3, 4) or (len(argv) == 4 and argv[3] not in ("chase", "interior", "settings")):
+        fail("usage: hud_check.py WITH_HUD WITHOUT_HUD [chase|interior|settings]")
+    mode = argv[3] if len(argv) == 4 else "chase"
+    with_hud, without = read_png(argv[1]), read_png(argv[2])
+    if with_hud[:2] != without[:2]:
+        fail("the two pictures differ in size")
+    proper(with_hud, argv[1])
+    proper(without, argv[2])
+    if mode == "settings":
+        middle = share_differing(with_hud, without, MIDDLE)
+        if middle < 0.5:
+            fail(f"only {middle:.0%} of the middle changes with the pause menu open: it is not shown")
+        print(f"hud_check: pause menu covers {middle:.0%} of the middle: ok")
+        return
+    for name, box, least in (("gauges", GAUGES, 0.2), ("top-right buttons", TOP_RIGHT, 0.2), ("money", MONEY, 0.3)):
+        share = share_differing(with_hud, without, box)
+        if share < least:
+            fail(f"only {share:.0%} of the {name} region changes when the dashboard is hidden")
+    if mode == "interior":
+        print("hud_check: dashboard drawn over the interior view: ok")
+        return
+    middle = share_differing(with_hud, without, MIDDLE)
+    if middle > 0.03:
+        fail(f"{middle:.0%} of the view's middle changes with the dashboard: it covers the car")
+    print(f"hud_check: dashboard drawn, middle {middle:.1%} changed: ok")
+
+
+main(sys.argv)

@@ -1,0 +1,63 @@
+#!/bin/bash
+# City's labels: English with "Language" 1, their Turkish texts with "Language" 0.
+# Usage: hud_language.sh DRIFTLINE SOURCE_DIR
+set -u
+driftline=$1
+src=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+fail() { echo "hud_language: $*"; sed 's/^/  output: /' "$tmp/out.txt" | head -40; exit 1; }
+T=/Features/Dashboard/TopRight
+P=/Features/PauseMenu/Panel
+cat > "$tmp/script.txt" <<SCRIPT
+pref set-int Language 1
+load City
+frames 3
+expect $T/Camera/Label Text.text == CAM
+expect $T/Lights/Label Text.text == LIGHTS
+expect $P/Title Text.text == PAUSED
+expect $P/Traffic/Label Text.text == Traffic
+expect /Features/ButtonUI/Gas/Label Text.text == GAS
+pref set-int Language 0
+load City
+frames 3
+expect $T/Camera/Label Text.text == KAMERA
+expect $T/Lights/Label Text.text == FARLAR
+expect $T/SlowMotion/Label Text.text == YAVAŞ
+expect $P/Title Text.text == DURAKLATILDI
+expect $P/Subtitle Text.text == AYARLAR
+expect $P/Music/Label Text.text == Müzik
+expect $P/Resolution/Label Text.text == Çözünürlük
+expect $P/Controls/Label Text.text == Kontroller
+expect /Features/ButtonUI/Gas/Label Text.text == GAZ
+expect /Features/Brake/Label Text.text == FREN
+expect $T/CameraName Text.text == Takip
+expect /Features/Dashboard/TopLeft/GripMode/Caption Text.text == TUTUŞ
+SCRIPT
+timeout 120 "$driftline" --headless --content "$src/content" --data-dir "$tmp/data" --scene Bos \
+    --script "$tmp/script.txt" >"$tmp/out.txt" 2>"$tmp/err.txt" || fail "driftline exited with status $?"
+if grep -q '"error"' "$tmp/out.txt"; then fail "the console reported an error"; fi
+# Every label of the map has a Turkish text.
+python3 - "$src/content/scenes/City.json" <<'PY' || fail "a label has no Turkish text"
+import json, sys
+objs = json.load(open(sys.argv[1]))["objects"]
+feat = next(o for o in objs if o["name"] == "Features")
+lang = next(c for c in feat["components"] if c["type"] == "Language")
+numbers = {"$0,000", "0,000", "000", "0", "Normal Drift!"}  # written by the dashboard every frame
+missing = []
+def walk(o, path):
+    p = f"{path}/{o['name']}"
+    for c in o.get("components", []):
+        if c["type"] == "Text" and c["text"] not in numbers and p not in lang["Texts"]:
+            missing.append(p)
+    for k in o.get("children", []):
+        walk(k, p)
+for o in objs:
+    walk(o, "")
+assert len(lang["Strings"]) >= len(lang["Texts"])
+if missing:
+    print("untranslated:", missing)
+    sys.exit(1)
+PY
+echo "hud_language: ok"
