@@ -23,6 +23,7 @@ run() {  # car number, extra option (or empty)
     local n=$1 opt=$2
     {
         echo "pref set-int Playing $n"
+        echo "pref set-int Controls 0"  # the pedals-and-arrows scheme, whose gas button has a key
         echo "load City"
         echo "frames 120"
         echo "expect tag:Player GameObject.name == Car$n"

@@ -1,5 +1,6 @@
 #!/bin/bash
-# City's labels: English with "Language" 1, their Turkish texts with "Language" 0.
+# City's labels: English on an English device, their Turkish texts on a Turkish one (the map
+# records the device language in "Language" when it loads).
 # Usage: hud_language.sh DRIFTLINE SOURCE_DIR
 set -u
 driftline=$1
@@ -10,8 +11,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fail() { echo "hud_language: $*"; sed 's/^/  output: /' "$tmp/out.txt" | head -40; exit 1; }
 T=/Features/Dashboard/TopRight
 P=/Features/PauseMenu/Panel
-cat > "$tmp/script.txt" <<SCRIPT
-pref set-int Language 1
+cat > "$tmp/english.txt" <<SCRIPT
 load City
 frames 3
 expect $T/Camera/Label Text.text == CAM
@@ -19,7 +19,9 @@ expect $T/Lights/Label Text.text == LIGHTS
 expect $P/Title Text.text == PAUSED
 expect $P/Traffic/Label Text.text == Traffic
 expect /Features/ButtonUI/Gas/Label Text.text == GAS
-pref set-int Language 0
+pref get Language
+SCRIPT
+cat > "$tmp/turkish.txt" <<SCRIPT
 load City
 frames 3
 expect $T/Camera/Label Text.text == KAMERA
@@ -35,9 +37,12 @@ expect /Features/Brake/Label Text.text == FREN
 expect $T/CameraName Text.text == Takip
 expect /Features/Dashboard/TopLeft/GripMode/Caption Text.text == TUTUŞ
 SCRIPT
-timeout 120 "$driftline" --headless --content "$src/content" --data-dir "$tmp/data" --scene Bos \
-    --script "$tmp/script.txt" >"$tmp/out.txt" 2>"$tmp/err.txt" || fail "driftline exited with status $?"
-if grep -q '"error"' "$tmp/out.txt"; then fail "the console reported an error"; fi
+for run in english:en turkish:tr; do
+    timeout 120 "$driftline" --headless --lang "${run#*:}" --content "$src/content" --data-dir "$tmp/data" \
+        --scene Bos --script "$tmp/${run%:*}.txt" >"$tmp/out.txt" 2>"$tmp/err.txt" ||
+        fail "driftline exited with status $? (${run%:*})"
+    if grep -q '"error"' "$tmp/out.txt"; then fail "the console reported an error (${run%:*})"; fi
+done
 # Every label of the map has a Turkish text.
 python3 - "$src/content/scenes/City.json" <<'PY' || fail "a label has no Turkish text"
 import json, sys
