@@ -103,6 +103,38 @@ TEST(Handling, DISABLED_HandbrakeAndSteeringStartADriftThatCountersteeringRecove
     EXPECT_GT(upright(w), 0.95f);
 }
 
+// Tyre forces at ground level under a high centre of mass: a push at the contact also rolls
+// the body, so the wheels' stopping limit must reckon with less than the carried mass. Reckoned
+// with the whole of it, the body rocked from step to step after a slide (loads about 4800 and
+// 1100 N, slip ±0.12 in turn, at walking pace) instead of settling.
+TEST(Handling, WithForcesAtGroundLevelTheBodySettlesAfterASlide) {
+    CarWorld w;
+    dl::Transform& com = *w.physics().CenterOfMass;
+    com.set_local_position({0, 0.75f, 0});
+    // The application point at the bottom of the wheels: (CoM.y − wheel.y + radius) − shift = 0.
+    w.physics().forceShift = 0.75f - 0.3f + w.wheel(0).radius;
+    ASSERT_TRUE(w.reach_mph(50));
+    w.key("D", true);
+    w.key("Space", true);
+    w.step(100);
+    w.key("Space", false);
+    w.key("D", false);
+    w.seconds(4);
+    int flips = 0;
+    float last = 0, worst_slip = 0, worst_split = 0;
+    for (int i = 0; i < 50; ++i) {
+        w.step();
+        const float s = w.wheel(2).sideways_slip();
+        if (s * last < 0 && std::fabs(s) > 0.01f) ++flips;
+        last = s;
+        worst_slip = std::max(worst_slip, std::fabs(s));
+        worst_split = std::max(worst_split, std::fabs(w.wheel(2).load() - w.wheel(3).load()));
+    }
+    EXPECT_EQ(flips, 0);
+    EXPECT_LT(worst_slip, 0.05f);
+    EXPECT_LT(worst_split, 600.0f) << "rear load left minus right, N";
+}
+
 TEST(Handling, AFrameSpikeLeavesTheCarOnItsWheelsAndFinite) {
     CarWorld w;
     ASSERT_TRUE(w.reach_mph(60));

@@ -22,6 +22,10 @@
 //   kStopFraction 0.5: no tyre force exceeds what holds gravity's pull along the ground plus
 //     half of what would stop the contact's slip within the step, for the mass the wheel carries.
 //     The four wheels act together on one body, so a full stop each would overshoot and jitter.
+//     The motion part is measured against the mass the contact meets with the body's turning
+//     included (RigidBody::effective_mass along the force at the application point, as a share
+//     of the body's mass): with forces near the ground a push also rolls the car, and against the
+//     plain carried mass the limit overshoots and rocks the body from step to step.
 #include <vector>
 
 #include "core/Component.h"

@@ -24,19 +24,21 @@ struct LongitudinalTyre {
     float grip;        // load × friction scale
     float radius;
     float ground_speed;
-    float stop_speed;  // the part of the ground speed the stopping force takes out this step
+    float motion;      // the contact's ground speed before this step's pull of gravity
+    float pull;        // the ground speed gravity adds this step
     float slip_base;   // max(|ground speed|, v_min)
     float stop_gain;   // carried mass / dt
+    float move_gain;   // the carried mass the contact's motion meets, body turning included / dt
 
     float force(float spin, float& slope) const {
         const float slip_speed = spin * radius - ground_speed;
         const float kappa = slip_speed / slip_base;
         float f = sign_of(kappa) * curve.evaluate(kappa) * grip;
         slope = std::max(0.0f, curve.slope(std::fabs(kappa))) * grip * radius / slip_base;
-        const float stop = stop_gain * std::fabs(kStop * (spin * radius) - stop_speed);
+        const float stop = std::fabs(move_gain * kStop * (spin * radius - motion) - stop_gain * pull);
         if (std::fabs(f) > stop) {
             f = sign_of(kappa) * stop;
-            slope = stop_gain * radius;
+            slope = move_gain * radius;
         }
         return f;
     }
@@ -92,19 +94,26 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     const Vec3 v = v_now + pull;
     const float v_long = dot(v, f);
     const float v_lat = dot(v, s);
+    const Vec3 body_up = body.transform().up();
+    const Vec3 at = c - up * (travel - x0 + r) + body_up * finite_or(force_app_point_distance, 0);
     // The stopping limit holds gravity's pull in full but takes out only part of the motion per
     // step: the four wheels act together on one body, and turning it needs less force than
     // stopping a share of its mass.
-    const Vec3 v_stop = v_now * kStopFraction + pull;
     const float share = carried > 0 ? carried : std::max(body.mass, 1.0f) / static_cast<float>(std::max<std::size_t>(body.wheels().size(), 1));
     const float stop_gain = share / dt;
+    // The motion part meets less than the carried mass where the push also turns the body: tyre
+    // forces near the ground roll and pitch it. Measured against the whole mass, the limit would
+    // overshoot there and rock the body from step to step.
+    const float mass = std::max(body.mass, 1e-3f);
+    const float move_long = stop_gain * std::min(1.0f, body.effective_mass(at, f) / mass);
+    const float move_lat = stop_gain * std::min(1.0f, body.effective_mass(at, s) / mass);
 
     // 5. Lateral slip angle, positive while the contact slides to the right.
     const float alpha = std::atan(v_lat / (std::fabs(v_long) + kMinLateralSpeed));
 
     // 6-7. Spin and longitudinal force, implicit in sub-steps; brakes hold but never reverse.
-    const LongitudinalTyre tyre{forward_friction, load * kLongitudinalFrictionScale, r, v_long, dot(v_stop, f),
-                                std::max(std::fabs(v_long), kMinLongitudinalSpeed), stop_gain};
+    const LongitudinalTyre tyre{forward_friction, load * kLongitudinalFrictionScale, r, v_long, dot(v_now, f), dot(pull, f),
+                                std::max(std::fabs(v_long), kMinLongitudinalSpeed), stop_gain, move_long};
     const float inertia = spin_inertia();
     const float motor = finite_or(motor_torque, 0);
     const float brake = std::max(finite_or(brake_torque, 0), 0.0f);
@@ -127,7 +136,7 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     const float kappa = (spin_ * r - v_long) / tyre.slip_base;
 
     float f_lat = -sign_of(alpha) * sideways_friction.evaluate(alpha) * load * kLateralFrictionScale;
-    const float lat_stop = stop_gain * std::fabs(dot(v_stop, s));
+    const float lat_stop = std::fabs(move_lat * kStopFraction * dot(v_now, s) + stop_gain * dot(pull, s));
     f_lat = std::clamp(f_lat, -lat_stop, lat_stop);
 
     // Combined slip: the two forces share one friction ellipse.
@@ -143,8 +152,6 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     }
 
     // 8. Push the body at the application point, and the ground back if it moves.
-    const Vec3 body_up = body.transform().up();
-    const Vec3 at = c - up * (travel - x0 + r) + body_up * finite_or(force_app_point_distance, 0);
     Vec3 force = up * load + f * f_long + s * f_lat;
     if (!std::isfinite(force.x) || !std::isfinite(force.y) || !std::isfinite(force.z)) force = {};
     body.add_force_at_position(force, at);

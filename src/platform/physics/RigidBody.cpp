@@ -1,6 +1,7 @@
 #include "physics/RigidBody.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -285,6 +286,14 @@ Vec3 RigidBody::world_center_of_mass() const {
 Vec3 RigidBody::point_velocity(Vec3 world_point) const {
     if (!body_) return pending_velocity_;
     return to_dl(body_->getVelocityInLocalPoint(to_bt(world_point) - body_->getCenterOfMassPosition()));
+}
+
+float RigidBody::effective_mass(Vec3 world_point, Vec3 direction) const {
+    if (!body_ || !(body_->getInvMass() > 0)) return mass;
+    const btVector3 d = to_bt(direction.normalized());
+    const btVector3 arm = (to_bt(world_point) - body_->getCenterOfMassPosition()).cross(d);
+    const float inv = body_->getInvMass() + arm.dot(body_->getInvInertiaTensorWorld() * arm);
+    return inv > 0 && std::isfinite(inv) ? 1 / inv : mass;
 }
 
 // ---- forces ----

@@ -51,6 +51,9 @@ public:
     Vec3 world_center_of_mass() const;
     // Velocity of the body's material at a world point.
     Vec3 point_velocity(Vec3 world_point) const;
+    // The mass a push along a direction at a world point meets, the body's turning included:
+    // 1 / (1/m + (r × d)·I⁻¹·(r × d)). The body's mass while it is not live.
+    float effective_mass(Vec3 world_point, Vec3 direction) const;
 
     void add_force(Vec3 force, ForceMode mode = ForceMode::Force);
     void add_relative_force(Vec3 force, ForceMode mode = ForceMode::Force);
