@@ -7,9 +7,11 @@ check_png.py SHADOWED UNSHADOWED    and, compared with the same view drawn witho
 check_png.py --more-saturated A B   A's colours are on average clearly more saturated than B's
 Prints one line naming what is wrong and exits 1 when a check fails.
 """
-import struct
+import os
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import png_tools  # noqa: E402
 
 
 def fail(message):
@@ -19,50 +21,9 @@ def fail(message):
 
 def read_png(path):
     try:
-        data = open(path, "rb").read()
-    except OSError as e:
-        fail(f"{path}: {e.strerror}")
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        fail(f"{path}: not a PNG file")
-    pos, idat, width, height, channels = 8, b"", 0, 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour_type = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour_type not in (2, 6):
-                fail(f"{path}: expected 8-bit RGB or RGBA, got depth {depth} colour type {colour_type}")
-            channels = 3 if colour_type == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        elif kind == b"IEND":
-            break
-    if width == 0 or height == 0:
-        fail(f"{path}: the picture has no pixels")
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        previous = line
-    return width, height, channels, rows
+        return png_tools.read_png(path)
+    except png_tools.PngError as e:
+        fail(str(e))
 
 
 def luma(rows, channels, step):
