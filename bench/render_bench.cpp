@@ -20,7 +20,7 @@
 
 namespace {
 
-std::shared_ptr<const dl::Mesh> mesh(const dl::Json& spec) { return dl::MeshGenerators::instance().make(spec); }
+std::shared_ptr<const dl::Mesh> mesh(const dl::Json& recipe) { return dl::MeshGenerators::instance().make(recipe); }
 
 // A 400 m square block: 300 static buildings in pastel families on a grid of streets, and 1,700
 // street props of eight kinds (lamps, trees, bins, benches, cones, ...) along the kerbs.

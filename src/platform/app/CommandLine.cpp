@@ -110,28 +110,28 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
             inline_value = arg.substr(eq + 1);
             arg = arg.substr(0, eq);
         }
-        const OptionSpec* spec = find_spec(arg);
-        if (!spec) {
+        const OptionSpec* option = find_spec(arg);
+        if (!option) {
             if (arg.starts_with("-") && arg != "-") return fail("unknown option \"" + std::string(arg) + "\"");
             return fail("unexpected argument \"" + std::string(arg) + "\"");
         }
         std::string_view value;
-        if (spec->value) {
+        if (option->value) {
             if (inline_value) {
                 value = *inline_value;
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
-                return fail(std::string(spec->name) + " needs a value (" + spec->value + ")");
+                return fail(std::string(option->name) + " needs a value (" + option->value + ")");
             }
-            if (value.empty()) return fail(std::string(spec->name) + " needs a value (" + spec->value + ")");
+            if (value.empty()) return fail(std::string(option->name) + " needs a value (" + option->value + ")");
         } else if (inline_value) {
-            return fail(std::string(spec->name) + " takes no value");
+            return fail(std::string(option->name) + " takes no value");
         }
         try {
-            spec->apply(value, result);
+            option->apply(value, result);
         } catch (const BadValue& bad) {
-            return fail(std::string(spec->name) + ": " + bad.reason);
+            return fail(std::string(option->name) + ": " + bad.reason);
         }
         said_online = said_online || arg == "--online";
         said_offline = said_offline || arg == "--offline";

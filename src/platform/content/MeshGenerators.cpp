@@ -28,17 +28,17 @@ std::vector<std::string> MeshGenerators::names() const {
     return out;
 }
 
-Json MeshGenerators::normalized_spec(const Json& spec) {
-    if (spec.is_string()) return Json{{"generator", spec.get<std::string>()}};
-    if (!spec.is_object()) throw ValueError("expected a mesh {\"generator\": NAME, ...} or a generator name, got " + describe_json(spec));
-    auto it = spec.find("generator");
-    if (it == spec.end()) throw ValueError("the mesh has no \"generator\"");
+Json MeshGenerators::normalized_spec(const Json& recipe) {
+    if (recipe.is_string()) return Json{{"generator", recipe.get<std::string>()}};
+    if (!recipe.is_object()) throw ValueError("expected a mesh {\"generator\": NAME, ...} or a generator name, got " + describe_json(recipe));
+    auto it = recipe.find("generator");
+    if (it == recipe.end()) throw ValueError("the mesh has no \"generator\"");
     if (!it->is_string()) throw ValueError("generator: expected a generator name, got " + describe_json(*it));
-    return spec;
+    return recipe;
 }
 
-std::shared_ptr<const Mesh> MeshGenerators::make(const Json& spec) {
-    const Json full = normalized_spec(spec);
+std::shared_ptr<const Mesh> MeshGenerators::make(const Json& recipe) {
+    const Json full = normalized_spec(recipe);
     // Object keys are kept sorted, so equal specs print the same.
     const std::string key = full.dump();
     const std::string name = full["generator"].get<std::string>();

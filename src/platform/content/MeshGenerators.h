@@ -1,6 +1,6 @@
 #pragma once
-// Named mesh generators. Content names a mesh by a spec, {"generator": "box", "size": [2, 1, 4]},
-// and every spec yields one shared mesh: the same spec gives the same mesh object.
+// Named mesh generators. Content names a mesh by a recipe, {"generator": "box", "size": [2, 1, 4]},
+// and every recipe yields one shared mesh: the same recipe gives the same mesh object.
 //
 // Other modules add generators with
 //   DL_MESH_GENERATOR(wheel) { dl::MeshParams p(params); ...; return builder.finish(p.offset()); }
@@ -20,7 +20,7 @@ namespace dl {
 
 using Json = nlohmann::json;
 
-// Builds a mesh from the spec's parameters; throws ValueError naming a bad parameter.
+// Builds a mesh from the recipe's parameters; throws ValueError naming a bad parameter.
 using MeshGenerator = std::function<Mesh(const Json& params)>;
 
 class MeshGenerators {
@@ -31,11 +31,11 @@ public:
     const MeshGenerator* find(std::string_view name) const;
     std::vector<std::string> names() const;
 
-    // The mesh for a spec (an object with "generator", or a bare generator name), built once and
+    // The mesh for a recipe (an object with "generator", or a bare generator name), built once and
     // shared afterwards. Throws ValueError for an unknown generator or a bad parameter.
-    std::shared_ptr<const Mesh> make(const Json& spec);
-    // The spec in its object form: {"generator": NAME, ...}.
-    static Json normalized_spec(const Json& spec);
+    std::shared_ptr<const Mesh> make(const Json& recipe);
+    // The recipe in its object form: {"generator": NAME, ...}.
+    static Json normalized_spec(const Json& recipe);
 
 private:
     mutable std::mutex mutex_;

@@ -16,10 +16,10 @@ std::string number_text(float v) {
 }
 }  // namespace
 
-MeshParams::MeshParams(const nlohmann::json& spec) : spec_(spec) {
+MeshParams::MeshParams(const nlohmann::json& recipe) : spec_(recipe) {
     used_.insert("generator");
-    if (spec.is_object() && spec.contains("generator") && spec["generator"].is_string())
-        generator_ = spec["generator"].get<std::string>();
+    if (recipe.is_object() && recipe.contains("generator") && recipe["generator"].is_string())
+        generator_ = recipe["generator"].get<std::string>();
 }
 
 void MeshParams::fail(std::string_view key, const std::string& message) const {

@@ -15,7 +15,7 @@ namespace dl {
 
 class MeshParams {
 public:
-    explicit MeshParams(const nlohmann::json& spec);
+    explicit MeshParams(const nlohmann::json& recipe);
 
     float number(std::string_view key, float fallback, float min, float max);
     int integer(std::string_view key, int fallback, int min, int max);

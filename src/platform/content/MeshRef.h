@@ -1,5 +1,5 @@
 #pragma once
-// A mesh field for components: content writes a generator spec, the component gets the shared
+// A mesh field for components: content writes a generator recipe, the component gets the shared
 // mesh. `dl::MeshRef mesh;` registered with t.field("mesh", &T::mesh).
 #include <memory>
 
@@ -10,7 +10,7 @@ namespace dl {
 
 struct MeshRef {
     std::shared_ptr<const Mesh> mesh;
-    Json spec;  // null when no mesh is set
+    Json recipe;  // null when no mesh is set
 
     const Mesh* get() const { return mesh.get(); }
     explicit operator bool() const { return mesh != nullptr; }
@@ -20,15 +20,15 @@ template <>
 struct FieldTraits<MeshRef> {
     static constexpr bool holds_references = false;
     static std::string kind() { return "mesh"; }
-    static nlohmann::json to_json(const MeshRef& m) { return m.spec; }
+    static nlohmann::json to_json(const MeshRef& m) { return m.recipe; }
     static void from_json(const nlohmann::json& j, MeshRef& out, const RefResolver&) {
         if (j.is_null()) {
             out = MeshRef{};
             return;
         }
-        Json spec = MeshGenerators::normalized_spec(j);
-        auto mesh = MeshGenerators::instance().make(spec);
-        out = MeshRef{std::move(mesh), std::move(spec)};
+        Json recipe = MeshGenerators::normalized_spec(j);
+        auto mesh = MeshGenerators::instance().make(recipe);
+        out = MeshRef{std::move(mesh), std::move(recipe)};
     }
 };
 

@@ -193,7 +193,7 @@ GameObject& ObjectBuilder::create_node(const Json& node, Transform* parent, cons
     apply_pose(go, node, *context);
     if (auto cs = node.find("components"); cs != node.end()) {
         if (!cs->is_array()) content_error(file, go.path(), "components", "expected an array, got " + describe_json(*cs));
-        for (const auto& spec : *cs) apply_component(go, spec, context, false);
+        for (const auto& recipe : *cs) apply_component(go, recipe, context, false);
     }
     if (auto ch = node.find("children"); ch != node.end()) {
         if (!ch->is_array()) content_error(file, go.path(), "children", "expected an array, got " + describe_json(*ch));
@@ -231,11 +231,11 @@ void ObjectBuilder::apply_pose(GameObject& go, const Json& node, const BuildCont
     });
 }
 
-void ObjectBuilder::apply_component(GameObject& go, const Json& spec, const std::shared_ptr<BuildContext>& context, bool reuse) {
+void ObjectBuilder::apply_component(GameObject& go, const Json& recipe, const std::shared_ptr<BuildContext>& context, bool reuse) {
     const std::string& file = context->file;
-    if (!spec.is_object()) content_error(file, go.path(), "components", "expected {\"type\": ...}, got " + describe_json(spec));
-    auto type_it = spec.find("type");
-    if (type_it == spec.end() || !type_it->is_string()) content_error(file, go.path(), "components", "a component needs a \"type\"");
+    if (!recipe.is_object()) content_error(file, go.path(), "components", "expected {\"type\": ...}, got " + describe_json(recipe));
+    auto type_it = recipe.find("type");
+    if (type_it == recipe.end() || !type_it->is_string()) content_error(file, go.path(), "components", "a component needs a \"type\"");
     const std::string type = type_it->get<std::string>();
     const TypeInfo* info = Registry::instance().find(type);
     if (type == "Transform" || (info && info->type == typeid(Transform)))
@@ -247,7 +247,7 @@ void ObjectBuilder::apply_component(GameObject& go, const Json& spec, const std:
         if (!info->create) content_error(file, go.path(), type, type + " cannot be added by content");
         c = &go.attach(info->create());
     }
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = recipe.begin(); it != recipe.end(); ++it) {
         const std::string& key = it.key();
         if (key == "type") continue;
         const std::string where = type + "." + key;
@@ -283,7 +283,7 @@ void ObjectBuilder::finish_instance(const Finish& item) {
     GameObject& root = *item.root;
     if (auto cs = item.instance->find("components"); cs != item.instance->end()) {
         if (!cs->is_array()) content_error(context.file, root.path(), "components", "expected an array, got " + describe_json(*cs));
-        for (const auto& spec : *cs) apply_component(root, spec, item.context, true);
+        for (const auto& recipe : *cs) apply_component(root, recipe, item.context, true);
     }
     auto ov = item.instance->find("overrides");
     if (ov == item.instance->end()) return;
@@ -303,7 +303,7 @@ void ObjectBuilder::finish_instance(const Finish& item) {
         apply_pose(*target, o, context);
         if (auto cs = o.find("components"); cs != o.end()) {
             if (!cs->is_array()) content_error(context.file, target->path(), "components", "expected an array, got " + describe_json(*cs));
-            for (const auto& spec : *cs) apply_component(*target, spec, item.context, true);
+            for (const auto& recipe : *cs) apply_component(*target, recipe, item.context, true);
         }
     }
 }

@@ -77,7 +77,7 @@ private:
                             const std::string& slot, bool template_root, std::vector<Item>& follow_ups);
     void finish_instance(const Finish& item);
     void apply_pose(GameObject& go, const Json& node, const BuildContext& context);
-    void apply_component(GameObject& go, const Json& spec, const std::shared_ptr<BuildContext>& context, bool reuse);
+    void apply_component(GameObject& go, const Json& recipe, const std::shared_ptr<BuildContext>& context, bool reuse);
     void resolve(const PendingRef& ref);
 
     ContentLibrary& library_;

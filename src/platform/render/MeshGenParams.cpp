@@ -4,7 +4,7 @@
 
 namespace dl {
 
-detail::SplitSpec::SplitSpec(const Json& spec, std::initializer_list<std::string_view> color_keys) : rest(spec) {
+detail::SplitSpec::SplitSpec(const Json& recipe, std::initializer_list<std::string_view> color_keys) : rest(recipe) {
     if (!rest.is_object()) return;
     for (auto key : color_keys) {
         auto it = rest.find(key);
@@ -14,8 +14,8 @@ detail::SplitSpec::SplitSpec(const Json& spec, std::initializer_list<std::string
     }
 }
 
-ShapeParams::ShapeParams(const Json& spec, std::initializer_list<std::string_view> color_keys)
-    : detail::SplitSpec(spec, color_keys), MeshParams(rest) {}
+ShapeParams::ShapeParams(const Json& recipe, std::initializer_list<std::string_view> color_keys)
+    : detail::SplitSpec(recipe, color_keys), MeshParams(rest) {}
 
 std::optional<Color> ShapeParams::given_color(std::string_view key) const {
     auto it = colors.find(key);

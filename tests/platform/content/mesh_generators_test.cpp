@@ -1,5 +1,5 @@
 // The mesh generators: counts, bounds, flat outward normals with the documented winding,
-// caching by spec and parameter errors.
+// caching by recipe and parameter errors.
 #include <gtest/gtest.h>
 
 #include "content/MeshGenerators.h"
@@ -9,7 +9,7 @@ namespace {
 
 struct ShapeCase {
     const char* label;
-    const char* spec;
+    const char* recipe;
     std::size_t vertices, indices;
     dl::Vec3 lo, hi;
     bool closed;
@@ -25,7 +25,7 @@ void expect_near(dl::Vec3 a, dl::Vec3 b, const char* what) {
 
 TEST_P(Shapes, HaveTheirCountsBoundsAndOutwardFlatNormals) {
     const auto& c = GetParam();
-    auto mesh = dl::MeshGenerators::instance().make(dl::Json::parse(c.spec));
+    auto mesh = dl::MeshGenerators::instance().make(dl::Json::parse(c.recipe));
     ASSERT_TRUE(mesh);
     EXPECT_EQ(mesh->vertices.size(), c.vertices);
     EXPECT_EQ(mesh->indices.size(), c.indices);
@@ -73,7 +73,7 @@ TEST(MeshCache, TheSameSpecGivesTheSameMesh) {
 }
 
 struct BadParam {
-    const char* spec;
+    const char* recipe;
     const char* message;
 };
 
@@ -81,8 +81,8 @@ class BadMeshParams : public testing::TestWithParam<BadParam> {};
 
 TEST_P(BadMeshParams, NameTheParameter) {
     try {
-        dl::MeshGenerators::instance().make(dl::Json::parse(GetParam().spec));
-        FAIL() << "accepted " << GetParam().spec;
+        dl::MeshGenerators::instance().make(dl::Json::parse(GetParam().recipe));
+        FAIL() << "accepted " << GetParam().recipe;
     } catch (const dl::ValueError& e) {
         EXPECT_EQ(std::string(e.what()), GetParam().message);
     }

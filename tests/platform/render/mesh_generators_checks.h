@@ -12,13 +12,13 @@
 
 namespace meshgen_test {
 
-inline dl::Mesh generate(const dl::Json& spec) {
-    const auto* generator = dl::MeshGenerators::instance().find(spec.at("generator").get<std::string>());
-    if (!generator) throw std::runtime_error("no generator " + spec.dump());
-    return (*generator)(spec);
+inline dl::Mesh generate(const dl::Json& recipe) {
+    const auto* generator = dl::MeshGenerators::instance().find(recipe.at("generator").get<std::string>());
+    if (!generator) throw std::runtime_error("no generator " + recipe.dump());
+    return (*generator)(recipe);
 }
 
-inline dl::Mesh generate(const char* spec) { return generate(dl::Json::parse(spec)); }
+inline dl::Mesh generate(const char* recipe) { return generate(dl::Json::parse(recipe)); }
 
 struct Triangle {
     dl::Vec3 a, b, c;

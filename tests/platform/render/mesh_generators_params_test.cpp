@@ -16,7 +16,7 @@ std::size_t triangles_coloured(const dl::Mesh& m, dl::Color c) {
 }
 
 struct BadParam {
-    const char* spec;
+    const char* recipe;
     const char* names;  // what the message must contain
 };
 
@@ -25,8 +25,8 @@ class BadParams : public testing::TestWithParam<BadParam> {};
 TEST_P(BadParams, AreRefusedNamingTheParameter) {
     const auto& c = GetParam();
     try {
-        generate(c.spec);
-        FAIL() << "accepted " << c.spec;
+        generate(c.recipe);
+        FAIL() << "accepted " << c.recipe;
     } catch (const dl::ValueError& e) {
         EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
     }
@@ -99,7 +99,7 @@ TEST(Building, HasOneWindowBandPerSidePerFloor) {
 }
 
 TEST(Building, TakesAPastelBySeedUnlessAColourIsGiven) {
-    auto wall = [](const dl::Json& spec) { return meshgen_test::triangles(generate(spec)).front().color; };
+    auto wall = [](const dl::Json& recipe) { return meshgen_test::triangles(generate(recipe)).front().color; };
     std::set<std::tuple<float, float, float>> seen;
     for (int seed = 0; seed < 4; ++seed) {
         const dl::Color c = wall({{"generator", "building"}, {"seed", seed}});
@@ -188,7 +188,7 @@ namespace {
 
 // Intakes, lamps and glass panels in their own colour face the way they are meant to be seen.
 struct FacingCase {
-    const char* spec;
+    const char* recipe;
     dl::Color colour;
     dl::Vec3 facing;
 };
@@ -197,7 +197,7 @@ class Openings : public testing::TestWithParam<FacingCase> {};
 
 TEST_P(Openings, FaceTheWayTheyAreSeen) {
     const auto& c = GetParam();
-    const dl::Mesh m = generate(c.spec);
+    const dl::Mesh m = generate(c.recipe);
     std::size_t found = 0;
     for (const auto& t : meshgen_test::triangles(m)) {
         if (t.color != c.colour) continue;

@@ -11,7 +11,7 @@ enum class Size { Matches, Within };
 
 struct GeneratorCase {
     const char* label;
-    const char* spec;
+    const char* recipe;
     dl::Vec3 lo, hi;  // the size asked for
     Size size;
     Facing facing;
@@ -21,7 +21,7 @@ class Generators : public testing::TestWithParam<GeneratorCase> {};
 
 TEST_P(Generators, MakeWellFormedOutwardMeshesOfTheAskedSize) {
     const auto& c = GetParam();
-    const dl::Mesh m = meshgen_test::generate(c.spec);
+    const dl::Mesh m = meshgen_test::generate(c.recipe);
     meshgen_test::expect_well_formed(m);
     // A few per cent of the size along each axis, at least a centimetre.
     auto tolerance = [&](float extent) { return std::max(0.01f, 0.03f * extent); };
