@@ -129,17 +129,36 @@ ButtonState* Input::find_key(std::string_view name) {
     return &keys_[fold_key_name(name)];
 }
 
+namespace {
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+std::size_t Input::KeyNameHash::operator()(std::string_view s) const noexcept {
+    std::size_t h = 1469598103934665603ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
+    return h;
+}
+
+bool Input::KeyNameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
 const ButtonState* Input::read_key(std::string_view name) const {
-    auto it = keys_.find(fold_key_name(name));
+    auto it = keys_.find(name);
     if (it != keys_.end()) return &it->second;
     if (!is_sdl_key_name(name)) {
         log_once("input.key." + std::string(name), "input: unknown key name '" + std::string(name) + "'");
+        return nullptr;
     }
-    return nullptr;
+    // A real key that was never pressed: remember it, released, so later reads are one lookup.
+    return &keys_.emplace(fold_key_name(name), ButtonState{}).first->second;
 }
 
 bool Input::held(std::string_view key_name) const {
-    auto it = keys_.find(std::string(key_name));
+    auto it = keys_.find(key_name);
     return it != keys_.end() && it->second.held();
 }
 

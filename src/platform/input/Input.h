@@ -138,7 +138,18 @@ private:
     template <class Fn> void for_each_button(Fn fn);
 
     bool in_fixed_step_ = false;
-    std::unordered_map<std::string, ButtonState> keys_;
+    // Key names match without regard to case, and are looked up every step by name: the hash and
+    // comparison fold case on the fly so a lookup makes no string.
+    struct KeyNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept;
+    };
+    struct KeyNameEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
+    // Mutable: reading a valid key that was never pressed adds its (released) state once.
+    mutable std::unordered_map<std::string, ButtonState, KeyNameHash, KeyNameEqual> keys_;
     std::vector<std::string> taps_to_release_;  // tapped before the current frame's latch
     std::vector<std::string> taps_new_;         // tapped since
 
