@@ -12,6 +12,7 @@
 #include "input/Input.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/PhysicsWorld.h"
+#include "reference_vehicle.h"
 #include "platform/physics/test_track.h"
 // The car the tests drive, built exactly the same way.
 #include "vehicle/car_world.cpp"
@@ -57,73 +58,21 @@ struct OurWorld {
     }
 };
 
-// Bullet's own ray-cast vehicle with the same mass, chassis, wheels, springs and ground.
-struct ReferenceWorld {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    Mesh mesh = test::grid_mesh(kGroundSize, kGroundCells);
-    std::vector<btScalar> vertices;
-    std::vector<int> indices;
-    std::unique_ptr<btTriangleIndexVertexArray> arrays;
-    std::unique_ptr<btBvhTriangleMeshShape> ground_shape;
-    std::unique_ptr<btRigidBody> ground;   // Bullet's vehicle ray caster only sees rigid bodies
-    btBoxShape chassis_box{btVector3(0.9f, 0.3f, 2.1f)};
-    btCompoundShape chassis_shape;
-    std::unique_ptr<btRigidBody> chassis;
-    btVehicleRaycaster* raycaster = nullptr;
-    std::unique_ptr<btRaycastVehicle> vehicle;
-    btRaycastVehicle::btVehicleTuning tuning;
+const Mesh& ground_mesh() {
+    static const Mesh ground = test::grid_mesh(kGroundSize, kGroundCells);
+    return ground;
+}
 
-    ReferenceWorld() {
-        world.setGravity(btVector3(0, -9.81f, 0));
-        for (const Vertex& v : mesh.vertices) vertices.insert(vertices.end(), {v.position.x, v.position.y, v.position.z});
-        for (auto i : mesh.indices) indices.push_back(static_cast<int>(i));
-        arrays = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
-                                                              static_cast<int>(mesh.vertices.size()), vertices.data(),
-                                                              3 * sizeof(btScalar));
-        ground_shape = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
-        ground = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, ground_shape.get()));
-        world.addRigidBody(ground.get());
-        // Centre of mass 0.3 above the car's origin, the box 0.55 above it.
-        chassis_shape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.25f, 0)), &chassis_box);
-        btVector3 inertia;
-        chassis_shape.calculateLocalInertia(1200, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(1200, nullptr, &chassis_shape, inertia);
-        chassis = std::make_unique<btRigidBody>(info);
-        chassis->setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, car_test::kRideHeight + 0.3f, -150)));
-        chassis->setActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(chassis.get());
-        raycaster = new btDefaultVehicleRaycaster(&world);
-        // The springs the car controller sets for 300 kg a wheel: natural frequency 10, ratio 0.8.
-        tuning.m_suspensionStiffness = 30000.0f / 1200;
-        tuning.m_suspensionDamping = 4800.0f / 1200;
-        tuning.m_suspensionCompression = 4800.0f / 1200;
-        tuning.m_maxSuspensionTravelCm = 20;
-        vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis.get(), raycaster);
-        vehicle->setCoordinateSystem(0, 1, 2);
-        const btVector3 down(0, -1, 0), axle(-1, 0, 0);
-        const float xs[4] = {-0.8f, 0.8f, -0.8f, 0.8f}, zs[4] = {1.3f, 1.3f, -1.3f, -1.3f};
-        for (int i = 0; i < 4; ++i) vehicle->addWheel(btVector3(xs[i], 0.0f, zs[i]), down, axle, 0.2f, 0.35f, tuning, i < 2);
-        world.addAction(vehicle.get());
-        for (int i = 0; i < 50; ++i) world.stepSimulation(kStep, 0, kStep);
-    }
-    ~ReferenceWorld() {
-        world.removeAction(vehicle.get());
-        world.removeRigidBody(chassis.get());
-        world.removeRigidBody(ground.get());
-        vehicle.reset();
-        delete raycaster;
-    }
+// Bullet's own ray-cast vehicle with the same mass, chassis, wheels and ground, and the springs
+// the car controller sets for 300 kg a wheel (natural frequency 10, damping ratio 0.8).
+struct ReferenceWorld : ReferenceVehicle {
+    ReferenceWorld()
+        : ReferenceVehicle({&ground_mesh(), btVector3(0, car_test::kRideHeight + 0.3f, -150), 30000, 4800}) {}
     void step() {
         for (int i = 0; i < 2; ++i) vehicle->applyEngineForce(600, i);
         const btVector3 p = chassis->getCenterOfMassPosition();
-        if (p.z() > 150 || std::fabs(p.x()) > 150 || p.y() < -5) {
-            chassis->setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, car_test::kRideHeight + 0.3f, -150)));
-        }
-        world.stepSimulation(kStep, 0, kStep);
+        if (p.z() > 150 || std::fabs(p.x()) > 150 || p.y() < -5) restart();
+        ReferenceVehicle::step();
     }
 };
 

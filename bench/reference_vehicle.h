@@ -1,0 +1,84 @@
+#pragma once
+// Bullet's own ray-cast vehicle, the yardstick our cars are measured against: a 1200 kg chassis
+// with four wheels of radius 0.35 on a static triangle-mesh ground, in a world of its own.
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "content/Mesh.h"
+
+struct ReferenceVehicle {
+    struct Setup {
+        const dl::Mesh* ground = nullptr;
+        btVector3 start;           // where the chassis's centre of mass starts
+        float spring = 35000;      // N/m per wheel, as our wheels take it
+        float damper = 4500;       // N·s/m per wheel
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> arrays;
+    std::unique_ptr<btBvhTriangleMeshShape> ground_shape;
+    std::unique_ptr<btRigidBody> ground;   // Bullet's vehicle ray caster only sees rigid bodies
+    btBoxShape chassis_box{btVector3(0.9f, 0.3f, 2.1f)};
+    btCompoundShape chassis_shape;
+    std::unique_ptr<btRigidBody> chassis;
+    btVehicleRaycaster* raycaster = nullptr;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    btRaycastVehicle::btVehicleTuning tuning;
+    btVector3 start;
+
+    static constexpr float kMass = 1200;
+    static constexpr float kStep = 0.02f;
+
+    explicit ReferenceVehicle(const Setup& setup) : start(setup.start) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        for (const dl::Vertex& v : setup.ground->vertices)
+            vertices.insert(vertices.end(), {v.position.x, v.position.y, v.position.z});
+        for (auto i : setup.ground->indices) indices.push_back(static_cast<int>(i));
+        arrays = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
+            static_cast<int>(setup.ground->vertices.size()), vertices.data(), 3 * sizeof(btScalar));
+        ground_shape = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
+        ground = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, ground_shape.get()));
+        world.addRigidBody(ground.get());
+        // Centre of mass 0.3 above the car's origin, the box 0.55 above it.
+        chassis_shape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.25f, 0)), &chassis_box);
+        btVector3 inertia;
+        chassis_shape.calculateLocalInertia(kMass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(kMass, nullptr, &chassis_shape, inertia);
+        chassis = std::make_unique<btRigidBody>(info);
+        chassis->setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), start));
+        chassis->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(chassis.get());
+        raycaster = new btDefaultVehicleRaycaster(&world);
+        // Bullet's suspension constants are per unit of chassis mass.
+        tuning.m_suspensionStiffness = setup.spring / kMass;
+        tuning.m_suspensionDamping = setup.damper / kMass;
+        tuning.m_suspensionCompression = setup.damper / kMass;
+        tuning.m_maxSuspensionTravelCm = 20;
+        vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis.get(), raycaster);
+        vehicle->setCoordinateSystem(0, 1, 2);
+        const btVector3 down(0, -1, 0), axle(-1, 0, 0);
+        const float xs[4] = {-0.8f, 0.8f, -0.8f, 0.8f}, zs[4] = {1.3f, 1.3f, -1.3f, -1.3f};
+        for (int i = 0; i < 4; ++i) vehicle->addWheel(btVector3(xs[i], 0.0f, zs[i]), down, axle, 0.2f, 0.35f, tuning, i < 2);
+        world.addAction(vehicle.get());
+        for (int i = 0; i < 50; ++i) step();
+    }
+    ~ReferenceVehicle() {
+        world.removeAction(vehicle.get());
+        world.removeRigidBody(chassis.get());
+        world.removeRigidBody(ground.get());
+        vehicle.reset();
+        delete raycaster;
+    }
+    void step() { world.stepSimulation(kStep, 0, kStep); }
+    // Puts the chassis back where it started.
+    void restart() { chassis->setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), start)); }
+};
