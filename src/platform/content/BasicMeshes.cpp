@@ -16,32 +16,9 @@ void require_positive(MeshParams& p, std::string_view key, Vec3 v) {
     if (!(v.x > 0 && v.y > 0 && v.z > 0)) p.fail(key, "every size must be above 0");
 }
 
-void add_plain_box(MeshBuilder& b, Vec3 h) {
-    for (int axis = 0; axis < 3; ++axis) {
-        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-        const std::array<float, 3> hs = {h.x, h.y, h.z};
-        for (float s : {1.0f, -1.0f}) {
-            std::array<Vec3, 4> ring;
-            const float us[] = {1, 1, -1, -1}, vs[] = {1, -1, -1, 1};
-            for (int k = 0; k < 4; ++k) {
-                std::array<float, 3> p{};
-                p[axis] = s * hs[axis];
-                p[u] = us[k] * hs[u];
-                p[v] = vs[k] * hs[v];
-                ring[k] = from_axes(p);
-            }
-            std::array<float, 3> out{};
-            out[axis] = s;
-            b.add_face(ring, from_axes(out));
-        }
-    }
-}
-
-// Six faces shrunk by the bevel, a chamfer strip along each of the twelve edges and a triangle
-// on each of the eight corners.
-void add_bevelled_box(MeshBuilder& b, Vec3 h, float bevel) {
-    const std::array<float, 3> hs = {h.x, h.y, h.z};
-    const std::array<float, 3> in = {h.x - bevel, h.y - bevel, h.z - bevel};
+// The six faces of a box of half-extents `h`, each spanning `in` along its two other axes (less
+// than `h` when a bevel takes the edges).
+void add_box_faces(MeshBuilder& b, const std::array<float, 3>& hs, const std::array<float, 3>& in) {
     for (int axis = 0; axis < 3; ++axis) {
         const int u = (axis + 1) % 3, v = (axis + 2) % 3;
         for (float s : {1.0f, -1.0f}) {
@@ -59,6 +36,19 @@ void add_bevelled_box(MeshBuilder& b, Vec3 h, float bevel) {
             b.add_face(ring, from_axes(out));
         }
     }
+}
+
+void add_plain_box(MeshBuilder& b, Vec3 h) {
+    const std::array<float, 3> hs = {h.x, h.y, h.z};
+    add_box_faces(b, hs, hs);
+}
+
+// Six faces shrunk by the bevel, a chamfer strip along each of the twelve edges and a triangle
+// on each of the eight corners.
+void add_bevelled_box(MeshBuilder& b, Vec3 h, float bevel) {
+    const std::array<float, 3> hs = {h.x, h.y, h.z};
+    const std::array<float, 3> in = {h.x - bevel, h.y - bevel, h.z - bevel};
+    add_box_faces(b, hs, in);
     for (int w = 0; w < 3; ++w) {
         const int a = (w + 1) % 3, c = (w + 2) % 3;
         for (float sa : {1.0f, -1.0f})
