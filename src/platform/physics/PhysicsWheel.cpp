@@ -29,6 +29,8 @@ float PhysicsWheel::spin_inertia() const {
 
 bool PhysicsWheel::get_ground_hit(WheelHit& hit) const {
     if (!grounded_) return false;
+    // A car put somewhere else by hand has left the ground its wheels last touched.
+    if (const RigidBody* body = attached_rigidbody(); body && body->moved_by_hand()) return false;
     hit = hit_;
     return true;
 }
@@ -77,4 +79,5 @@ DL_COMPONENT_AS(dl::PhysicsWheel, PhysicsWheel) {
     t.property<float>("sideways_slip", [](const PhysicsWheel& w) { return w.sideways_slip(); }, nullptr);
     t.property<float>("forward_slip", [](const PhysicsWheel& w) { return w.forward_slip(); }, nullptr);
     t.property<float>("load", [](const PhysicsWheel& w) { return w.load(); }, nullptr);
+    t.property<float>("compression", [](const PhysicsWheel& w) { return w.compression(); }, nullptr);
 }

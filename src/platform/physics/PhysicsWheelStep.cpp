@@ -58,7 +58,8 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
 
     // 1-2. Ray from the wheel centre down its up axis, past the car's own colliders.
     RawRayHit ray;
-    was_grounded_ = grounded_;
+    // After a move by hand the last compression belongs to another place: no damper kick from it.
+    was_grounded_ = grounded_ && !body.moved_by_hand_this_step();
     grounded_ = cast_ray(physics_world(game_object()), c, -up, reach, ray, &body);
     if (!grounded_) {
         // 9. Off the ground: no forces; the spin follows motor, brake and damping only.

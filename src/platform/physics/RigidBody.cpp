@@ -37,6 +37,28 @@ void RigidBody::object_pose(Vec3& position, Quat& rotation) const {
     position = t.position();
 }
 
+namespace {
+
+// Farther than a step of driving carries a car, or turned more than a few degrees: small
+// corrections by hand (a held pose in a test, a nudge) keep the wheels' contacts meaningful.
+bool is_jump(Vec3 from, Quat from_rotation, Vec3 to, Quat to_rotation) {
+    constexpr float kDistance = 1.0f;                       // m
+    constexpr float kHalfAngleCos = 0.99905f;               // cos(5° / 2)
+    const float d = std::fabs(from_rotation.x * to_rotation.x + from_rotation.y * to_rotation.y +
+                              from_rotation.z * to_rotation.z + from_rotation.w * to_rotation.w);
+    return distance(from, to) > kDistance || d < kHalfAngleCos;
+}
+
+}  // namespace
+
+bool RigidBody::moved_by_hand() const {
+    if (!body_) return false;
+    Vec3 p;
+    Quat q;
+    object_pose(p, q);
+    return is_jump(synced_position_, synced_rotation_, p, q);
+}
+
 void RigidBody::create_body() {
     if (body_) return;
     world_ = &physics_world(game_object());
@@ -188,6 +210,7 @@ void RigidBody::before_step(float) {
         world_->bullet().addRigidBody(body_.get());
         if (!use_gravity) body_->setGravity(btVector3(0, 0, 0));
     }
+    followed_hand_ = false;
     Vec3 p;
     Quat q;
     object_pose(p, q);
@@ -200,6 +223,7 @@ void RigidBody::before_step(float) {
     const btTransform t = to_bt(p + q * center_of_mass_, q);
     if (is_kinematic) body_->setWorldTransform(t);
     else body_->setCenterOfMassTransform(t);
+    followed_hand_ = is_jump(synced_position_, synced_rotation_, p, q);
     synced_position_ = p;
     synced_rotation_ = q;
     world_->bullet().updateSingleAabb(body_.get());

@@ -65,6 +65,12 @@ public:
     bool live() const { return static_cast<bool>(body_); }
     // The active wheels under this body, in listing order.
     const std::vector<PhysicsWheel*>& wheels();
+    // True once the object has been moved (or turned) by hand farther than a step of driving
+    // would carry it since the body last moved it: until the next step, whatever the wheels
+    // found under the old place no longer holds.
+    bool moved_by_hand() const;
+    // True during the step in which the body followed such a move.
+    bool moved_by_hand_this_step() const { return followed_hand_; }
     btRigidBody* bullet_body() const { return body_.get(); }
     // The collider behind a compound child index (as Bullet reports it in hits and contacts).
     Collider* child_collider(int index) const;
@@ -103,6 +109,7 @@ private:
     Vec3 center_of_mass_;
     Vec3 pending_velocity_, pending_angular_velocity_;
     Vec3 pre_step_velocity_;
+    bool followed_hand_ = false;
     Vec3 synced_position_;
     Quat synced_rotation_;
     float applied_mass_ = -1;

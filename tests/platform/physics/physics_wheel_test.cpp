@@ -169,6 +169,29 @@ TEST(PhysicsWheelSafety, AfterAFrameSpikeTheCarIsStillOnItsWheels) {
     for (PhysicsWheel* w : car.wheels) EXPECT_TRUE(w->is_grounded()) << w->name();
 }
 
+// A car moved by hand has left the ground its wheels last touched: until the next step they
+// report no contact (an anti-roll bar reading the old contact far away would wrench the body),
+// and the first step there springs it from rest without a damper kick from the jump.
+TEST(PhysicsWheelSafety, MovedByHandTheWheelsForgetTheOldGroundAndLandCalmly) {
+    PhysicsRig rig;
+    add_ground(rig.scene());
+    TestCar car = build_test_car(rig.scene(), {0, kCarRideHeight, 0}, {}, false);
+    rig.run_seconds(2);
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[0]->get_ground_hit(hit));
+    car.root->transform().set_position({300, kCarRideHeight - 0.03f, 150});
+    for (PhysicsWheel* w : car.wheels) EXPECT_FALSE(w->get_ground_hit(hit)) << w->name();
+    rig.run_frames(2);   // at least one physics step
+    for (PhysicsWheel* w : car.wheels) {
+        ASSERT_TRUE(w->get_ground_hit(hit)) << w->name();
+        EXPECT_NEAR(hit.point.x, w->transform().position().x, 0.5f);
+        EXPECT_LT(w->load(), 1.5f * w->sprung_mass() * 9.81f) << w->name();
+    }
+    rig.run_seconds(1);
+    EXPECT_LT(car.body->angular_velocity().length(), 0.05f);
+    EXPECT_GT(upright(car), 0.999f);
+}
+
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 TEST(PhysicsWheelSafety, RandomDrivingNeverProducesNaNOrInfinity) {
