@@ -69,6 +69,7 @@ DL_COMPONENT_AS(dl::PhysicsWheel, PhysicsWheel) {
     t.field("force_app_point_distance", &PhysicsWheel::force_app_point_distance);
     t.field("forward_friction", &PhysicsWheel::forward_friction);
     t.field("sideways_friction", &PhysicsWheel::sideways_friction);
+    t.field("sideways_grip", &PhysicsWheel::sideways_grip);
     t.field("motor_torque", &PhysicsWheel::motor_torque);
     t.field("brake_torque", &PhysicsWheel::brake_torque);
     t.field("steer_angle", &PhysicsWheel::steer_angle);

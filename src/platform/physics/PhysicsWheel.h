@@ -68,6 +68,10 @@ public:
     float force_app_point_distance = 0;
     FrictionCurve forward_friction{0.4f, 1, 0.8f, 0.5f, 1};
     FrictionCurve sideways_friction{0.2f, 1, 0.5f, 0.75f, 1};
+    // The tyre's own sideways grip against its curve: above 1 for a wider or softer tyre. The
+    // curve is what a car controller rewrites every step; this stays with the wheel, so a car
+    // can carry wider tyres on one axle (rear-driven cars do, to stay steady through a corner).
+    float sideways_grip = 1;
 
     // Inputs, read each physics step.
     float motor_torque = 0;   // N·m, the sign is the direction

@@ -136,13 +136,14 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     spin_angle_ = std::remainder(spin_angle_ + spin_ * dt, 2 * kPi);
     const float kappa = (spin_ * r - v_long) / tyre.slip_base;
 
-    float f_lat = -sign_of(alpha) * sideways_friction.evaluate(alpha) * load * kLateralFrictionScale;
+    const float side_scale = kLateralFrictionScale * std::max(finite_or(sideways_grip, 1), 0.0f);
+    float f_lat = -sign_of(alpha) * sideways_friction.evaluate(alpha) * load * side_scale;
     const float lat_stop = std::fabs(move_lat * kStopFraction * dot(v_now, s) + stop_gain * dot(pull, s));
     f_lat = std::clamp(f_lat, -lat_stop, lat_stop);
 
     // Combined slip: the two forces share one friction ellipse.
     const float long_max = forward_friction.peak() * load * kLongitudinalFrictionScale;
-    const float lat_max = sideways_friction.peak() * load * kLateralFrictionScale;
+    const float lat_max = sideways_friction.peak() * load * side_scale;
     if (long_max > 0 && lat_max > 0) {
         const float e = (f_long / long_max) * (f_long / long_max) + (f_lat / lat_max) * (f_lat / lat_max);
         if (e > 1) {

@@ -121,6 +121,27 @@ TEST_F(Rolling, SlidingSidewaysGivesASlipAngleSignedByTheDirection) {
     }
 }
 
+// A tyre's own sideways grip scales what its curve gives: twice the grip, twice the pull back
+// from a sideways slide.
+TEST_F(Rolling, SidewaysGripScalesTheSidewaysForce) {
+    rig.run_seconds(1);
+    float slowed[2] = {};
+    const float grips[2] = {1, 2};
+    for (int k = 0; k < 2; ++k) {
+        for (PhysicsWheel* w : car.wheels) w->sideways_grip = grips[k];
+        car.root->transform().set_position({0, kCarRideHeight, -900});
+        car.root->transform().set_rotation({});
+        car.body->set_velocity({6, 0, 0});
+        car.body->set_angular_velocity({});
+        rig.run_frames(2);
+        const float before = car.body->velocity().x;
+        rig.run_frames(6);
+        slowed[k] = before - car.body->velocity().x;
+    }
+    EXPECT_GT(slowed[0], 0.05f);
+    EXPECT_NEAR(slowed[1] / slowed[0], 2, 0.2f);
+}
+
 TEST(PhysicsWheelSpin, OffTheGroundMotorSpinsAndBrakeStopsWithoutReversing) {
     PhysicsRig rig;
     TestCar car = build_test_car(rig.scene(), {0, 50, 0}, {}, false);
