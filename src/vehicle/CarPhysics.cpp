@@ -31,12 +31,16 @@ void CarPhysics::fixed_update() {
     Motoring();
     Gearsing();
     WheelsMeshing();
-    ChassisPhysics();
+    // Wheel 3's contact, read once for the three sub-steps that ask: in between, the sub-steps
+    // only push the body, set springs, camber and grip, and change the controller's own values;
+    // none moves the car or touches a wheel's contact.
+    const dl::WheelHit rear = rear_right_hit();
+    ChassisPhysics(rear);
     AntiRollBars();
     WheelCambering();
     EasySuspensiong();
-    WheelingPhysics();
-    SkidMarksing();
+    WheelingPhysics(rear);
+    SkidMarksing(rear);
     HeavyGasing();
     Lightsing();
     ExhaustFireing();

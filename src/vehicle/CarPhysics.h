@@ -18,6 +18,7 @@
 #include "physics/Raycast.h"
 #include "physics/RigidBody.h"
 #include "render/ParticleEmitter.h"
+#include "vehicle/EulerMemo.h"
 
 // Which pair of wheels the engine drives.
 enum class WheelType { FWD = 0, RWD = 1 };
@@ -114,12 +115,12 @@ private:
     void Motoring();
     void Gearsing();
     void WheelsMeshing();
-    void ChassisPhysics();
+    void ChassisPhysics(const dl::WheelHit& rear);
     void AntiRollBars();
     void WheelCambering();
     void EasySuspensiong();
-    void WheelingPhysics();
-    void SkidMarksing();
+    void WheelingPhysics(const dl::WheelHit& rear);
+    void SkidMarksing(const dl::WheelHit& rear);
     void HeavyGasing();
     void Lightsing();
     void ExhaustFireing();
@@ -140,4 +141,7 @@ private:
     // Wheel 3's ground contact (a cleared record when it is in the air).
     dl::WheelHit rear_right_hit();
     dl::Vec3 scaled_center_of_mass() const;
+
+    EulerMemo steering_wheel_turn_;   // the cockpit's steering wheel
+    EulerMemo shown_wheel_turn_;      // the visible wheels
 };

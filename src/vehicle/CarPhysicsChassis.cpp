@@ -5,12 +5,12 @@
 #include "physics/PhysicsWorld.h"
 #include "vehicle/CarPhysics.h"
 
-void CarPhysics::ChassisPhysics() {
+void CarPhysics::ChassisPhysics(const dl::WheelHit& rear) {
     const float dt = dl::time().delta();
     verticalLean = dl::lerp(verticalLean, (InputMotoring * Gears * -5) / ChassisVerticalLean, 5 * dt);
 
     // The roll follows the sign of the rear right wheel's slide only, not the turn's direction.
-    const float slip = dl::clamp(rear_right_hit().sideways_slip, -1.0f, 1.0f);
+    const float slip = dl::clamp(rear.sideways_slip, -1.0f, 1.0f);
     const float direction = slip > 0 && Mph > 6 ? 1.0f : -1.0f;
     const float yaw_rate = std::fabs(transform().inverse_transform_direction(CarBody->angular_velocity()).y);
     horizontalLean = dl::clamp(dl::lerp(horizontalLean, -(direction * yaw_rate * ChassisHorizontalLean), 3 * dt), -3.0f, 3.0f);

@@ -13,7 +13,7 @@ void CarPhysics::Steering() {
     if (SteeringWheeling) {
         dl::Transform& t = SteeringWheeling->transform();
         const dl::Quat q = t.local_rotation();
-        t.set_local_rotation(dl::quat_from_euler(q.x, q.y, -100 * InputSteering));
+        t.set_local_rotation(steering_wheel_turn_(q.x, q.y, -100 * InputSteering));
     }
 
     // The limit for the next step; a zero speed scale counts as reached at once.

@@ -34,7 +34,7 @@ void CarPhysics::WheelsMeshing() {
         if (!shown || !physical) continue;
         // The front wheels show twice their steer angle.
         const float yaw = k < 2 ? 2 * physical->steer_angle : physical->steer_angle;
-        shown->set_rotation(physical->transform().rotation() * dl::quat_from_euler(shown_spin, yaw, 0));
+        shown->set_rotation(physical->transform().rotation() * shown_wheel_turn_(shown_spin, yaw, 0));
     }
 }
 
@@ -69,11 +69,14 @@ struct GripCase {
 
 }  // namespace
 
-void CarPhysics::WheelingPhysics() {
+void CarPhysics::WheelingPhysics(const dl::WheelHit& rear) {
+    // A grip mode changes only the controller's own values, never a wheel: the wheels' contact
+    // read in the first pass holds for every pass.
+    bool grounded = false;
     for (std::size_t pass = 0; pass < WheelsColliders.size(); ++pass) {
-        const float slip = rear_right_hit().sideways_slip;
-        if (!all_wheels_grounded()) continue;
-        ApplyGripMode(slip);
+        if (pass == 0) grounded = all_wheels_grounded();
+        if (!grounded) continue;
+        ApplyGripMode(rear.sideways_slip);
     }
     for (int k = 0; k < static_cast<int>(WheelsColliders.size()); ++k)
         if (dl::PhysicsWheel* w = wheel(k)) w->sideways_friction = WheelsCurvesing;

@@ -32,9 +32,20 @@ public:
     }
 
 private:
+    // The settings the voice was last given, so a frame sends only what changed (each send
+    // takes the mixer's lock). Compared bit for bit; `sent_` is false until a voice has them.
+    struct Sent {
+        bool loop = false;
+        float volume = 0;
+        float pitch = 0;
+        bool mute = false;
+    };
+
     Voice voice_;
     std::string bound_clip_;
     bool has_voice_ = false;
+    bool sent_ = false;
+    Sent last_;
 };
 
 }  // namespace dl

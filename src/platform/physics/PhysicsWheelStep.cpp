@@ -60,7 +60,8 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     RawRayHit ray;
     // After a move by hand the last compression belongs to another place: no damper kick from it.
     was_grounded_ = grounded_ && !body.moved_by_hand_this_step();
-    grounded_ = cast_ray(physics_world(game_object()), c, -up, reach, ray, &body);
+    // The body is in the world being stepped: no lookup through the scene.
+    grounded_ = cast_ray(body.world_ ? *body.world_ : physics_world(game_object()), c, -up, reach, ray, &body);
     if (!grounded_) {
         // 9. Off the ground: no forces; the spin follows motor, brake and damping only.
         compression_ = 0;
