@@ -144,4 +144,19 @@ private:
 
     EulerMemo steering_wheel_turn_;   // the cockpit's steering wheel
     EulerMemo shown_wheel_turn_;      // the visible wheels
+    // The camber last given to each physics wheel, with the pitch and yaw it kept: while the
+    // wheel's rotation is still exactly the one set, they need not be read back from it.
+    struct CamberSet {
+        dl::Quat rotation;
+        float x = 0, y = 0;
+        bool valid = false;
+    };
+    CamberSet camber_set_[4];
+    // Physics wheels' own bodies, found once each (wheels do not change cars).
+    struct WheelBody {
+        const dl::PhysicsWheel* wheel = nullptr;
+        dl::Ref<dl::RigidBody> body;
+    };
+    WheelBody wheel_bodies_[4];
+    dl::RigidBody* body_of(dl::PhysicsWheel& w);
 };

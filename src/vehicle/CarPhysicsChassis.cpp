@@ -52,10 +52,29 @@ void CarPhysics::WheelCambering() {
         if (!w) continue;
         const float camber = dl::lerp(-1.0f, 1.0f, w->load() / 8000);
         dl::Transform& t = w->transform();
-        const dl::Vec3 e = t.local_euler_angles();
+        CamberSet& last = camber_set_[k];
+        const dl::Quat now = t.local_rotation();
+        if (!last.valid || !(now == last.rotation)) {
+            const dl::Vec3 e = t.local_euler_angles();
+            last.x = e.x;
+            last.y = e.y;
+        }
         // The two sides tilt in mirror image.
-        t.set_local_euler_angles({e.x, e.y, k % 2 == 0 ? -camber : camber});
+        t.set_local_euler_angles({last.x, last.y, k % 2 == 0 ? -camber : camber});
+        last.rotation = t.local_rotation();
+        last.valid = true;
     }
+}
+
+dl::RigidBody* CarPhysics::body_of(dl::PhysicsWheel& w) {
+    WheelBody* free_slot = nullptr;
+    for (WheelBody& e : wheel_bodies_) {
+        if (e.wheel == &w && e.body) return e.body.get();
+        if (!free_slot && (!e.wheel || !e.body)) free_slot = &e;
+    }
+    dl::RigidBody* body = w.attached_rigidbody();
+    if (body && free_slot) *free_slot = {&w, dl::Ref<dl::RigidBody>(body)};
+    return body;
 }
 
 void CarPhysics::EasySuspensiong() {
@@ -77,7 +96,7 @@ void CarPhysics::EasySuspensiong() {
         // Before the physics has shared the body's mass out there is no spring to size it by.
         if (target > 0 && setSuspensionDistance && spring > 0) w->suspension_distance = m * gravity / (target * spring);
 
-        if (dl::RigidBody* body = w->attached_rigidbody())
+        if (dl::RigidBody* body = body_of(*w))
             body->add_force(down * TurningUp * body->velocity().length());
     }
 }

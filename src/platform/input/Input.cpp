@@ -14,8 +14,13 @@ namespace {
 
 constexpr float kMouseAxisScale = 0.1f;
 
+// Case-insensitive (ASCII) equality, without building folded copies.
 bool same_name(std::string_view a, std::string_view b) {
-    return fold_key_name(a) == fold_key_name(b);
+    if (a.size() != b.size()) return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
 }
 
 enum class AxisId { Horizontal, Vertical, MouseX, MouseY, MouseScroll, Unknown };

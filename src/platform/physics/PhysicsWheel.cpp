@@ -30,7 +30,7 @@ float PhysicsWheel::spin_inertia() const {
 bool PhysicsWheel::get_ground_hit(WheelHit& hit) const {
     if (!grounded_) return false;
     // A car put somewhere else by hand has left the ground its wheels last touched.
-    if (const RigidBody* body = attached_rigidbody(); body && body->moved_by_hand()) return false;
+    if (const RigidBody* body = stepped_body_.get(); body && body->moved_by_hand()) return false;
     hit = hit_;
     return true;
 }

@@ -111,6 +111,7 @@ private:
     void spin_in_air(float dt);
     float spin_inertia() const;
 
+    Ref<RigidBody> stepped_body_;   // the body that carried the wheel in its last step
     float explicit_sprung_mass_ = -1;
     float auto_sprung_mass_ = 0;
     float spin_ = 0;

@@ -57,6 +57,7 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     const float steer = finite_or(steer_angle, 0);
 
     // 1-2. Ray from the wheel centre down its up axis, past the car's own colliders.
+    if (stepped_body_.get() != &body) stepped_body_ = Ref<RigidBody>(&body);
     RawRayHit ray;
     // After a move by hand the last compression belongs to another place: no damper kick from it.
     was_grounded_ = grounded_ && !body.moved_by_hand_this_step();
@@ -123,14 +124,15 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     const float h = dt / kSpinSubsteps;
     float w = finite_or(spin_, 0);
     float f_long = 0;
+    float slope = 0;
+    float fi = tyre.force(w, slope);   // the force at the spin each sub-step starts from
     for (int i = 0; i < kSpinSubsteps; ++i) {
-        float slope = 0;
-        const float fi = tyre.force(w, slope);
         const float effective = inertia + h * (slope * r + damping);
         const float free_w = w + h * (motor - fi * r - damping * w) / effective;
         const float brake_dw = h * brake / effective;
         w = free_w > 0 ? std::max(0.0f, free_w - brake_dw) : std::min(0.0f, free_w + brake_dw);
-        f_long += tyre.force(w, slope);
+        fi = tyre.force(w, slope);
+        f_long += fi;
     }
     f_long /= kSpinSubsteps;
     spin_ = finite_or(w, 0);

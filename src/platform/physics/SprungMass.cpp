@@ -37,7 +37,11 @@ void split_sprung_mass(RigidBody& body, const std::vector<PhysicsWheel*>& wheels
     const Quat to_body = inverse(bt.rotation());
     const Vec3 com = body.world_center_of_mass();
     // Offsets in the ground plane of the body: x (right) and z (forward).
-    std::vector<double> dx(n), dz(n), w(n, total / static_cast<double>(n));
+    // Scratch kept between steps: this runs every step for every body with wheels.
+    thread_local std::vector<double> dx, dz, w;
+    dx.assign(n, 0);
+    dz.assign(n, 0);
+    w.assign(n, total / static_cast<double>(n));
     for (std::size_t i = 0; i < n; ++i) {
         const Vec3 p = to_body * (wheels[i]->transform().transform_point(wheels[i]->center) - com);
         dx[i] = p.x;
