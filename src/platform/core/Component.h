@@ -26,12 +26,14 @@ public:
     virtual void awake() {}
     virtual void on_enable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixed_update() {}
-    virtual void late_update() {}
+    // The per-frame hooks: these plain versions also note that the component's class does not
+    // use the hook, so the engine stops calling it (no override ever calls them).
+    virtual void update() { unused_hooks_ |= kUpdateHook; }
+    virtual void fixed_update() { unused_hooks_ |= kFixedUpdateHook; }
+    virtual void late_update() { unused_hooks_ |= kLateUpdateHook; }
     virtual void on_trigger_enter(Collider&) {}
     virtual void on_collision_enter(const Collision&) {}
-    virtual void on_animator_ik() {}
+    virtual void on_animator_ik() { unused_hooks_ |= kAnimatorIkHook; }
     virtual void on_disable() {}
     virtual void on_destroy() {}
 
@@ -77,6 +79,8 @@ private:
     bool enabled_called_ = false;  // on_enable delivered and on_disable not yet
     bool started_ = false;
     bool destroying_ = false;
+    static constexpr unsigned char kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4, kAnimatorIkHook = 8;
+    unsigned char unused_hooks_ = 0;
 };
 
 using Behaviour = Component;

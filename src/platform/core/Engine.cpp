@@ -68,7 +68,7 @@ void Engine::remove_system(System& s) { std::erase(systems_, &s); }
 // Visits enabled components of active objects that exist at the start of the pass; objects made
 // during the pass wait for the next one.
 template <class F>
-void Engine::each_active_component(F&& f) {
+void Engine::each_active_component(unsigned char hook, F&& f) {
     auto& objects = scene_->objects_;
     const std::size_t n = objects.size();
     for (std::size_t i = 0; i < n && i < objects.size(); ++i) {
@@ -77,7 +77,7 @@ void Engine::each_active_component(F&& f) {
         const std::size_t m = go->components_.size();
         for (std::size_t k = 1; k < m && k < go->components_.size(); ++k) {
             Component* c = go->components_[k].get();
-            if (c->enabled_ && c->started_ && !c->destroying_ && go->active_in_hierarchy_) f(*c);
+            if (c->enabled_ && c->started_ && !c->destroying_ && !(c->unused_hooks_ & hook) && go->active_in_hierarchy_) f(*c);
         }
     }
 }
@@ -99,18 +99,18 @@ void Engine::frame(float unscaled_dt) {
         time_.in_fixed_step = true;
         for (System* s : systems_) s->before_fixed_step();
         run_starts();
-        each_active_component([](Component& c) { c.fixed_update(); });
+        each_active_component(Component::kFixedUpdateHook, [](Component& c) { c.fixed_update(); });
         for (System* s : systems_) s->fixed_step(Time::kFixedDelta);
         time_.in_fixed_step = false;
     }
     for (System* s : systems_) s->after_fixed_steps();
 
     run_starts();
-    each_active_component([](Component& c) { c.update(); });
+    each_active_component(Component::kUpdateHook, [](Component& c) { c.update(); });
     run_routines();
     run_delayed_calls();
-    each_active_component([](Component& c) { c.late_update(); });
-    each_active_component([](Component& c) { c.on_animator_ik(); });
+    each_active_component(Component::kLateUpdateHook, [](Component& c) { c.late_update(); });
+    each_active_component(Component::kAnimatorIkHook, [](Component& c) { c.on_animator_ik(); });
     for (System* s : systems_) s->ik_pass();
     for (System* s : systems_) s->render();
     run_destroys(false);

@@ -126,7 +126,7 @@ private:
     struct DelayedCall;
     struct PendingDestroy;
 
-    template <class F> void each_active_component(F&& f);
+    template <class F> void each_active_component(unsigned char hook, F&& f);
     void run_starts();
     void run_routines();
     void run_delayed_calls();
