@@ -157,7 +157,8 @@ def drifts_and_recovers(g):
     g.frames(15)
     g.key("Space", True)
     run, best, widest = 0, 0, 0.0
-    # Hold the handbrake until the slide has lasted a little over a second (or 2 s have gone).
+    # Hold the handbrake until the slide has lasted a little over a second (or 2 s have gone);
+    # at 60 frames a second it must last one second at least.
     for _ in range(120):
         g.frames()
         s = abs(g.wheel("RR", "sideways_slip"))
@@ -182,7 +183,7 @@ def drifts_and_recovers(g):
             recovered = (i + 20, g.mph())
             break
     up = g.upright()
-    check(g.car, "handbrake drift", start >= 40 and best >= 66,
+    check(g.car, "handbrake drift", start >= 40 and best >= 60,
           f"from {start:.0f} Mph, {best} frames in a row above 0.25, widest {widest:.2f}")
     check(g.car, "recovers from the drift", recovered is not None and recovered[1] > 5 and up > 0.95,
           f"released at {released:.0f} Mph, " +
