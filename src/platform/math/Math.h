@@ -44,7 +44,11 @@ struct Vec3 {
     float length() const { return std::sqrt(x * x + y * y + z * z); }
     constexpr float sqr_length() const { return x * x + y * y + z * z; }
     // Zero vector for a (near) zero input, never NaN.
-    Vec3 normalized() const;
+    Vec3 normalized() const {
+        const float len = length();
+        if (len < 1e-5f) return Vec3::zero();
+        return *this / len;
+    }
 
     static constexpr Vec3 zero() { return {0, 0, 0}; }
     static constexpr Vec3 one() { return {1, 1, 1}; }
@@ -79,12 +83,30 @@ struct Quat {
     constexpr bool operator==(const Quat&) const = default;
 };
 
-Quat operator*(Quat a, Quat b);
-// Rotates a vector.
-Vec3 operator*(Quat q, Vec3 v);
-float dot(Quat a, Quat b);
-Quat normalized(Quat q);
-Quat inverse(Quat q);
+// The small operations the engine runs many times a step are defined here, to be inlined.
+inline Quat operator*(Quat a, Quat b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+            a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
+            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+// Rotates a vector: v' = v + 2w (u x v) + 2 u x (u x v), with u the vector part of q.
+inline Vec3 operator*(Quat q, Vec3 v) {
+    const Vec3 u{q.x, q.y, q.z};
+    const Vec3 t = cross(u, v) * 2.0f;
+    return v + t * q.w + cross(u, t);
+}
+inline float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+inline Quat normalized(Quat q) {
+    const float len = std::sqrt(dot(q, q));
+    if (!(len >= 1e-5f) || !std::isfinite(len)) return Quat::identity();
+    return {q.x / len, q.y / len, q.z / len, q.w / len};
+}
+inline Quat inverse(Quat q) {
+    const float n2 = dot(q, q);
+    if (!(n2 >= 1e-10f) || !std::isfinite(n2)) return Quat::identity();
+    return {-q.x / n2, -q.y / n2, -q.z / n2, q.w / n2};
+}
 // Rotation of angle_deg about axis (left-handed: positive yaw turns forward toward right).
 Quat angle_axis(float angle_deg, Vec3 axis);
 // Euler angles in degrees applied z first, then x, then y: yaw * pitch * roll.

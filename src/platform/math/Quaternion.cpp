@@ -79,34 +79,6 @@ Vec3 any_perpendicular(Vec3 v) {
 
 }  // namespace
 
-Quat operator*(Quat a, Quat b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vec3 operator*(Quat q, Vec3 v) {
-    // v' = v + 2w (u x v) + 2 u x (u x v), with u the vector part of q.
-    const Vec3 u{q.x, q.y, q.z};
-    const Vec3 t = cross(u, v) * 2.0f;
-    return v + t * q.w + cross(u, t);
-}
-
-float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-
-Quat normalized(Quat q) {
-    const float len = std::sqrt(dot(q, q));
-    if (!(len >= 1e-5f) || !std::isfinite(len)) return Quat::identity();
-    return {q.x / len, q.y / len, q.z / len, q.w / len};
-}
-
-Quat inverse(Quat q) {
-    const float n2 = dot(q, q);
-    if (!(n2 >= 1e-10f) || !std::isfinite(n2)) return Quat::identity();
-    return {-q.x / n2, -q.y / n2, -q.z / n2, q.w / n2};
-}
-
 Quat angle_axis(float angle_deg, Vec3 axis) {
     const Vec3 n = axis.normalized();
     if (n == Vec3::zero()) return Quat::identity();

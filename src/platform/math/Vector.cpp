@@ -2,12 +2,6 @@
 
 namespace dl {
 
-Vec3 Vec3::normalized() const {
-    const float len = length();
-    if (len < 1e-5f) return Vec3::zero();
-    return *this / len;
-}
-
 float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
 
 Vec3 lerp(Vec3 a, Vec3 b, float t) {
