@@ -73,12 +73,17 @@ void Engine::each_active_component(unsigned char hook, F&& f) {
     const std::size_t n = objects.size();
     for (std::size_t i = 0; i < n && i < objects.size(); ++i) {
         GameObject* go = objects[i].get();
-        if (!go->active_in_hierarchy_ || go->destroying_) continue;
+        if (!go->active_in_hierarchy_ || go->destroying_ || (go->idle_hooks_ & hook)) continue;
         const std::size_t m = go->components_.size();
+        bool idle = true;
         for (std::size_t k = 1; k < m && k < go->components_.size(); ++k) {
             Component* c = go->components_[k].get();
-            if (c->enabled_ && c->started_ && !c->destroying_ && !(c->unused_hooks_ & hook) && go->active_in_hierarchy_) f(*c);
+            if (c->unused_hooks_ & hook) continue;
+            idle = false;
+            if (c->enabled_ && c->started_ && !c->destroying_ && go->active_in_hierarchy_) f(*c);
         }
+        // Only when every component has shown it does without the hook (none came meanwhile).
+        if (idle && go->components_.size() == m) go->idle_hooks_ |= hook;
     }
 }
 

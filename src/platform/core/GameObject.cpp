@@ -21,6 +21,7 @@ GameObject::~GameObject() {
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.game_object_ = this;
+    idle_hooks_ = 0;   // the newcomer may use any hook
     components_.push_back(std::move(component));
     scene_->component_added(c);
     return c;

@@ -101,6 +101,7 @@ private:
     bool active_in_hierarchy_ = true;
     bool destroying_ = false;
     bool keep_across_loads_ = false;
+    unsigned char idle_hooks_ = 0;   // per-frame hooks none of its components uses (engine's note)
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -139,6 +139,28 @@ TEST(Lifecycle, DisablingAComponentStopsItsUpdatesOnly) {
     EXPECT_EQ(b.updates, 2);
 }
 
+// Uses no per-frame hook at all.
+class Quiet final : public dl::Behaviour {};
+
+// The engine stops calling hooks nobody on an object uses; a component added later that does use
+// them is called from its first frame on, and a disabled one that comes back is called again.
+TEST(FrameLoop, HooksSkippedForQuietObjectsReachComponentsAddedLater) {
+    dl::Engine engine;
+    auto& go = engine.scene().create_object("A");
+    go.add_component<Quiet>();
+    for (int i = 0; i < 5; ++i) engine.frame(0.02f);
+    auto& late = go.add_component<Recorder>();
+    engine.frame(0.02f);
+    engine.frame(0.02f);
+    EXPECT_EQ(late.updates, 2);
+    EXPECT_EQ(late.fixed, 2);
+    late.set_enabled(false);
+    engine.frame(0.02f);
+    late.set_enabled(true);
+    engine.frame(0.02f);
+    EXPECT_EQ(late.updates, 3);
+}
+
 TEST(Random, SameSeedSameSequence) {
     dl::Random a(42), b(42), c(43);
     bool differs = false;
