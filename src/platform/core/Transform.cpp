@@ -44,26 +44,10 @@ void Transform::set_rotation(Quat q) {
     changed();
 }
 
-Vec3 Transform::transform_point(Vec3 local) const {
-    Vec3 p = position() + rotation() * scale(lossy_scale(), local);
-    return p;
-}
-
-namespace {
-Vec3 divide(Vec3 v, Vec3 s) {
-    auto safe = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
-}
-}  // namespace
-
-Vec3 Transform::inverse_transform_point(Vec3 world) const {
-    return divide(inverse(rotation()) * (world - position()), lossy_scale());
-}
-
 Vec3 Transform::transform_vector(Vec3 local) const { return rotation() * scale(lossy_scale(), local); }
 
 Vec3 Transform::inverse_transform_vector(Vec3 world) const {
-    return divide(inverse(rotation()) * world, lossy_scale());
+    return divide_by_scale(inverse(rotation()) * world, lossy_scale());
 }
 
 void Transform::look_at(Vec3 world_target, Vec3 world_up) {
@@ -103,7 +87,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
     if (keep_world) {
         set_position(world_pos);
         set_rotation(world_rot);
-        set_local_scale(parent_ ? divide(world_scale, parent_->lossy_scale()) : world_scale);
+        set_local_scale(parent_ ? divide_by_scale(world_scale, parent_->lossy_scale()) : world_scale);
     }
     GameObject& go = game_object();
     go.refresh_active_in_hierarchy();

@@ -46,8 +46,14 @@ public:
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
 
-    Vec3 transform_point(Vec3 local) const;
-    Vec3 inverse_transform_point(Vec3 world) const;
+    Vec3 transform_point(Vec3 local) const {
+        const World& w = world();
+        return w.position + w.rotation * scale(w.scale, local);
+    }
+    Vec3 inverse_transform_point(Vec3 world_point) const {
+        const World& w = world();
+        return divide_by_scale(inverse(w.rotation) * (world_point - w.position), w.scale);
+    }
     Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
     Vec3 inverse_transform_direction(Vec3 world) const { return inverse(rotation()) * world; }
     Vec3 transform_vector(Vec3 local) const;
@@ -86,6 +92,11 @@ private:
         return world_;
     }
     void refresh_world() const;
+    // Component-wise division, 0 where the scale is 0.
+    static Vec3 divide_by_scale(Vec3 v, Vec3 s) {
+        auto safe = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+        return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
+    }
     // Marks the world values of this transform and of all its descendants out of date.
     void changed();
 

@@ -89,7 +89,8 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     // 4. Tyre frame at the contact; the velocity there, with this step's pull of gravity along
     // the ground, so a standing car is held rather than caught a step late.
     const Vec3 n = ray.normal;
-    const Vec3 heading = angle_axis(steer, up) * (rot * Vec3::forward());
+    const Vec3 ahead = rot * Vec3::forward();
+    const Vec3 heading = steer == 0 ? ahead : angle_axis(steer, up) * ahead;   // the rear wheels never steer
     const Vec3 f = (heading - n * dot(heading, n)).normalized();
     const Vec3 s = cross(n, f);
     const Vec3 pull = (gravity - n * dot(gravity, n)) * dt;
