@@ -148,7 +148,7 @@ private:
     // wheel's rotation is still exactly the one set, they need not be read back from it.
     struct CamberSet {
         dl::Quat rotation;
-        float x = 0, y = 0;
+        dl::Quat yaw_pitch;   // the kept yaw and pitch, turned into a rotation once
         bool valid = false;
     };
     CamberSet camber_set_[4];

@@ -56,11 +56,10 @@ void CarPhysics::WheelCambering() {
         const dl::Quat now = t.local_rotation();
         if (!last.valid || !(now == last.rotation)) {
             const dl::Vec3 e = t.local_euler_angles();
-            last.x = e.x;
-            last.y = e.y;
+            last.yaw_pitch = dl::angle_axis(e.y, dl::Vec3::up()) * dl::angle_axis(e.x, dl::Vec3::right());
         }
-        // The two sides tilt in mirror image.
-        t.set_local_euler_angles({last.x, last.y, k % 2 == 0 ? -camber : camber});
+        // The Euler angles (pitch, yaw, camber); the two sides tilt in mirror image.
+        t.set_local_rotation(last.yaw_pitch * dl::angle_axis(k % 2 == 0 ? -camber : camber, dl::Vec3::forward()));
         last.rotation = t.local_rotation();
         last.valid = true;
     }
