@@ -80,6 +80,7 @@ Vec3 any_perpendicular(Vec3 v) {
 }  // namespace
 
 Quat angle_axis(float angle_deg, Vec3 axis) {
+    if (angle_deg == 0) return Quat::identity();   // what sin 0 and cos 0 give, without them
     const Vec3 n = axis.normalized();
     if (n == Vec3::zero()) return Quat::identity();
     const double half = static_cast<double>(angle_deg) * kDeg2Rad * 0.5;
@@ -88,8 +89,11 @@ Quat angle_axis(float angle_deg, Vec3 axis) {
 }
 
 Quat quat_from_euler(Vec3 euler_deg) {
-    return angle_axis(euler_deg.y, Vec3::up()) * angle_axis(euler_deg.x, Vec3::right()) *
-           angle_axis(euler_deg.z, Vec3::forward());
+    // A turn of exactly 0 is the identity, and multiplying by it changes nothing: skipped.
+    Quat q = angle_axis(euler_deg.y, Vec3::up());
+    if (euler_deg.x != 0) q = q * angle_axis(euler_deg.x, Vec3::right());
+    if (euler_deg.z != 0) q = q * angle_axis(euler_deg.z, Vec3::forward());
+    return q;
 }
 
 Vec3 euler_angles(Quat q) {
