@@ -82,6 +82,19 @@ private:
     friend class PhysicsSystem;
     friend class Collider;
     friend class PhysicsWheel;
+    friend void split_sprung_mass(RigidBody&, const std::vector<PhysicsWheel*>&);
+    // What the wheels' shares of the mass were last worked out from: wheels placed directly
+    // under the body keep their shares while none of this changes.
+    struct SprungSplitInput {
+        const PhysicsWheel* wheel;
+        Vec3 local_position;
+        Quat local_rotation;
+        Vec3 center;
+        bool operator==(const SprungSplitInput&) const = default;
+    };
+    float sprung_split_mass_ = -1;
+    Vec3 sprung_split_center_;
+    std::vector<SprungSplitInput> sprung_split_inputs_;
 
     void create_body();
     void destroy_body();

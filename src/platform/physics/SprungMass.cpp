@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/GameObject.h"
+#include "core/Transform.h"
 #include "physics/PhysicsWheel.h"
 #include "physics/RigidBody.h"
 
@@ -32,6 +33,27 @@ bool solve3(const double a[3][3], const double b[3], double x[3]) {
 void split_sprung_mass(RigidBody& body, const std::vector<PhysicsWheel*>& wheels) {
     const std::size_t n = wheels.size();
     if (n == 0) return;
+    // Wheels hanging directly under the body keep their shares while nothing the split depends
+    // on has changed since the last one.
+    thread_local std::vector<RigidBody::SprungSplitInput> inputs;
+    inputs.clear();
+    bool direct = true;
+    for (const PhysicsWheel* w : wheels) {
+        const Transform& t = w->transform();
+        direct = direct && t.parent() == &body.transform();
+        // A wheel whose centre is its object's origin is where it is however it is turned (camber).
+        inputs.push_back({w, t.local_position(), w->center == Vec3::zero() ? Quat::identity() : t.local_rotation(), w->center});
+    }
+    if (!direct) {
+        body.sprung_split_inputs_.clear();
+    } else if (body.mass == body.sprung_split_mass_ && body.center_of_mass() == body.sprung_split_center_ &&
+               inputs == body.sprung_split_inputs_) {
+        return;
+    } else {
+        body.sprung_split_inputs_ = inputs;
+        body.sprung_split_mass_ = body.mass;
+        body.sprung_split_center_ = body.center_of_mass();
+    }
     const double total = std::max(body.mass, 0.0f);
     const Transform& bt = body.transform();
     const Quat to_body = inverse(bt.rotation());

@@ -58,6 +58,33 @@ TEST(SprungMass, SplitsTheBodyByWheelPositionsAroundTheCentreOfMass) {
     EXPECT_NEAR(car.wheels[3]->sprung_mass(), 1200 * 0.4f / 2, 0.5f);
 }
 
+// The shares are kept between splits while nothing they depend on moves; the mass, the centre
+// of mass or a wheel moved gives new ones, a wheel only turned (camber) does not.
+TEST(SprungMass, SplitsAgainWhenTheMassTheCentreOrAWheelMoves) {
+    PhysicsRig rig;
+    TestCar car = build_test_car(rig.scene(), {0, 5, 0}, {}, false);
+    std::vector<PhysicsWheel*> wheels(std::begin(car.wheels), std::end(car.wheels));
+    split_sprung_mass(*car.body, wheels);
+    EXPECT_NEAR(car.wheels[0]->sprung_mass(), 300, 0.5f);
+    car.wheels[0]->transform().set_local_euler_angles({0, 0, 1});
+    split_sprung_mass(*car.body, wheels);
+    EXPECT_NEAR(car.wheels[0]->sprung_mass(), 300, 0.5f);
+    car.body->set_center_of_mass({0, 0.3f, 0.26f});
+    split_sprung_mass(*car.body, wheels);
+    EXPECT_NEAR(car.wheels[0]->sprung_mass(), 1200 * 0.6f / 2, 0.5f);
+    car.body->mass = 1000;
+    split_sprung_mass(*car.body, wheels);
+    EXPECT_NEAR(car.wheels[0]->sprung_mass(), 1000 * 0.6f / 2, 0.5f);
+    // The rear axle moved back to where the front one is ahead: the centre is now 0.26 m forward
+    // of a 3.0 m wheelbase's middle (z 1.3 and -1.7, middle -0.2, centre of mass 0.26).
+    for (int k : {2, 3}) {
+        const Vec3 p = car.wheels[k]->transform().local_position();
+        car.wheels[k]->transform().set_local_position({p.x, p.y, p.z - 0.4f});
+    }
+    split_sprung_mass(*car.body, wheels);
+    EXPECT_NEAR(car.wheels[0]->sprung_mass(), 1000 * (1.5f + 0.46f) / 3.0f / 2, 0.5f);
+}
+
 struct Rolling : testing::Test {
     PhysicsRig rig;
     TestCar car;
