@@ -152,11 +152,4 @@ private:
         bool valid = false;
     };
     CamberSet camber_set_[4];
-    // Physics wheels' own bodies, found once each (wheels do not change cars).
-    struct WheelBody {
-        const dl::PhysicsWheel* wheel = nullptr;
-        dl::Ref<dl::RigidBody> body;
-    };
-    WheelBody wheel_bodies_[4];
-    dl::RigidBody* body_of(dl::PhysicsWheel& w);
 };

@@ -65,17 +65,6 @@ void CarPhysics::WheelCambering() {
     }
 }
 
-dl::RigidBody* CarPhysics::body_of(dl::PhysicsWheel& w) {
-    WheelBody* free_slot = nullptr;
-    for (WheelBody& e : wheel_bodies_) {
-        if (e.wheel == &w && e.body) return e.body.get();
-        if (!free_slot && (!e.wheel || !e.body)) free_slot = &e;
-    }
-    dl::RigidBody* body = w.attached_rigidbody();
-    if (body && free_slot) *free_slot = {&w, dl::Ref<dl::RigidBody>(body)};
-    return body;
-}
-
 void CarPhysics::EasySuspensiong() {
     const float gravity = dl::PhysicsWorld::kGravity.length();
     const dl::Vec3 down = -transform().up();
@@ -95,7 +84,7 @@ void CarPhysics::EasySuspensiong() {
         // Before the physics has shared the body's mass out there is no spring to size it by.
         if (target > 0 && setSuspensionDistance && spring > 0) w->suspension_distance = m * gravity / (target * spring);
 
-        if (dl::RigidBody* body = body_of(*w))
-            body->add_force(down * TurningUp * body->velocity().length());
+        // Every wheel in the body's list has this body as its own.
+        CarBody->add_force(down * TurningUp * CarBody->velocity().length());
     }
 }

@@ -23,12 +23,8 @@ struct Ground {
 constexpr Ground kGrass{0.08f, 0, {0.839f, 0.671f, 0.42f, 0.639f}, 0.6f, 0.08f};
 constexpr Ground kRoad{0.13f, 1, {0.651f, 0.651f, 0.651f, 0.639f}, 1, 0.3f};
 
-// True when the object was switched: its components have been told, and may have done anything.
-bool show(const dl::Ref<dl::GameObject>& object, bool on) {
-    dl::GameObject* go = object.get();
-    if (!go || go->active_self() == on) return false;
-    go->set_active(on);
-    return true;
+void show(const dl::Ref<dl::GameObject>& object, bool on) {
+    if (object) object->set_active(on);
 }
 
 void set_mute(const dl::Ref<dl::AudioSource>* source, bool mute) {
@@ -45,44 +41,32 @@ void emit_all(std::vector<dl::Ref<dl::ParticleEmitter>>& list, bool on) {
 
 void CarPhysics::SkidMarksing(const dl::WheelHit& rear) {
     const float dt = dl::time().delta();
-    // The rear right wheel's contact and the wheels' grounding are read again only after the
-    // skid marks were switched off (whatever sits on them was told); sounds and smoke touch no wheel.
-    dl::WheelHit hit = rear;
-    bool grounded = false;
-    bool fresh = true;    // `hit` still holds
-    bool counted = false;  // `grounded` is up to date
+    // Sounds, smoke and the skid marks' switch touch no wheel: the rear right wheel's contact and
+    // the wheels' grounding hold for all four passes.
+    const bool grounded = all_wheels_grounded();
     for (int i = 0; i < static_cast<int>(WheelsColliders.size()); ++i) {
-        if (!fresh) {
-            hit = rear_right_hit();
-            fresh = true;
-            counted = false;
-        }
-        const float s = std::fabs(hit.sideways_slip);
+        const float s = std::fabs(rear.sideways_slip);
         auto* grass_sound = dl::checked_at(Skidmarksing, 0, *this, "Skidmarksing");
         auto* road_sound = dl::checked_at(Skidmarksing, 1, *this, "Skidmarksing");
         if (road_sound && *road_sound) (*road_sound)->volume = Mph * 0.6f * dt;
         auto* smoker = dl::checked_at(SkidingSmoker, i, *this, "SkidingSmoker");
         dl::ParticleEmitter* emitter = smoker ? smoker->get() : nullptr;
 
-        if (!counted) {
-            grounded = all_wheels_grounded();
-            counted = true;
-        }
         if (!grounded) {
             set_mute(grass_sound, true);
             set_mute(road_sound, true);
-            if (show(Skidmarks, false)) fresh = false;
+            show(Skidmarks, false);
             if (emitter) emitter->emit = false;
             continue;
         }
 
-        const bool on_grass = hit.collider && hit.collider->game_object().compare_tag("Grass");
+        const bool on_grass = rear.collider && rear.collider->game_object().compare_tag("Grass");
         const Ground& ground = on_grass ? kGrass : kRoad;
         const dl::Ref<dl::AudioSource>* sound = on_grass ? grass_sound : road_sound;
         const dl::Ref<dl::AudioSource>* other = on_grass ? road_sound : grass_sound;
         const bool skidding = s > ground.sound_threshold || (Brake && Mph > 5) || (Handbrake && Mph > 5);
         set_mute(sound, !skidding);
-        if (!skidding && show(Skidmarks, false)) fresh = false;
+        if (!skidding) show(Skidmarks, false);
         if (sound && *sound && !(*sound)->is_playing()) (*sound)->play();
         if (other && *other && (*other)->is_playing()) (*other)->stop();
 

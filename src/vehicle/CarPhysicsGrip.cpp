@@ -70,14 +70,10 @@ struct GripCase {
 }  // namespace
 
 void CarPhysics::WheelingPhysics(const dl::WheelHit& rear) {
-    // A grip mode changes only the controller's own values, never a wheel: the wheels' contact
-    // read in the first pass holds for every pass.
-    bool grounded = false;
-    for (std::size_t pass = 0; pass < WheelsColliders.size(); ++pass) {
-        if (pass == 0) grounded = all_wheels_grounded();
-        if (!grounded) continue;
-        ApplyGripMode(rear.sideways_slip);
-    }
+    // One pass per wheel; a grip mode changes only the controller's own values, never a wheel,
+    // so the wheels' contact holds for every pass.
+    if (all_wheels_grounded())
+        for (std::size_t pass = 0; pass < WheelsColliders.size(); ++pass) ApplyGripMode(rear.sideways_slip);
     for (int k = 0; k < static_cast<int>(WheelsColliders.size()); ++k)
         if (dl::PhysicsWheel* w = wheel(k)) w->sideways_friction = WheelsCurvesing;
 }

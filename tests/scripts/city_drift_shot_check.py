@@ -33,10 +33,7 @@ def fail(message):
 
 
 def read_png(path):
-    try:
-        return png_tools.read_png(path)
-    except png_tools.PngError as e:
-        fail(str(e))
+    return png_tools.read_png_or_exit(path, "city_drift_shot_check")
 
 
 class Picture:

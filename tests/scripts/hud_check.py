@@ -18,10 +18,7 @@ import png_tools  # noqa: E402
 
 
 def read_png(path):
-    try:
-        return png_tools.read_png(path)
-    except png_tools.PngError as e:
-        fail(str(e))
+    return png_tools.read_png_or_exit(path, "hud_check")
 
 
 def fail(message):
@@ -33,8 +30,7 @@ luma_in = png_tools.luma_in
 
 
 def share_differing(a, b, box, by=20):
-    la, lb = luma_in(a, box), luma_in(b, box)
-    return sum(1 for x, y in zip(la, lb) if abs(x - y) > by) / max(1, len(la))
+    return png_tools.share_differing(a, b, box, by)
 
 
 def proper(image, name):

@@ -1,5 +1,6 @@
 """Reading PNG screenshots with nothing but the standard library, for the window checks."""
 import struct
+import sys
 import zlib
 
 
@@ -59,6 +60,15 @@ def read_png(path):
     return width, height, channels, rows
 
 
+def read_png_or_exit(path, checker):
+    """read_png, or one line "CHECKER: what is wrong" and exit 1."""
+    try:
+        return read_png(path)
+    except PngError as e:
+        print(f"{checker}: {e}")
+        sys.exit(1)
+
+
 def luma_in(image, box, step=2):
     """Brightness of the pixels in box = (x0, y0, x1, y1) as shares of the picture."""
     w, h, ch, rows = image
@@ -70,3 +80,9 @@ def luma_in(image, box, step=2):
             i = x * ch
             out.append((299 * line[i] + 587 * line[i + 1] + 114 * line[i + 2]) // 1000)
     return out
+
+
+def share_differing(a, b, box, by):
+    """Share of the pixels in box whose brightness differs by more than `by` between a and b."""
+    la, lb = luma_in(a, box), luma_in(b, box)
+    return sum(1 for x, y in zip(la, lb) if abs(x - y) > by) / max(1, len(la))

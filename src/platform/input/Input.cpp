@@ -14,23 +14,14 @@ namespace {
 
 constexpr float kMouseAxisScale = 0.1f;
 
-// Case-insensitive (ASCII) equality, without building folded copies.
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
-
 enum class AxisId { Horizontal, Vertical, MouseX, MouseY, MouseScroll, Unknown };
 
 AxisId axis_id(std::string_view name) {
-    if (same_name(name, "Horizontal")) return AxisId::Horizontal;
-    if (same_name(name, "Vertical")) return AxisId::Vertical;
-    if (same_name(name, "Mouse X")) return AxisId::MouseX;
-    if (same_name(name, "Mouse Y")) return AxisId::MouseY;
-    if (same_name(name, "Mouse ScrollWheel")) return AxisId::MouseScroll;
+    if (same_key_name(name, "Horizontal")) return AxisId::Horizontal;
+    if (same_key_name(name, "Vertical")) return AxisId::Vertical;
+    if (same_key_name(name, "Mouse X")) return AxisId::MouseX;
+    if (same_key_name(name, "Mouse Y")) return AxisId::MouseY;
+    if (same_key_name(name, "Mouse ScrollWheel")) return AxisId::MouseScroll;
     return AxisId::Unknown;
 }
 
@@ -144,12 +135,7 @@ std::size_t Input::KeyNameHash::operator()(std::string_view s) const noexcept {
     return h;
 }
 
-bool Input::KeyNameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
+bool Input::KeyNameEqual::operator()(std::string_view a, std::string_view b) const noexcept { return same_key_name(a, b); }
 
 const ButtonState* Input::read_key(std::string_view name) const {
     auto it = keys_.find(name);

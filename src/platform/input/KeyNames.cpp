@@ -42,6 +42,14 @@ std::string fold_key_name(std::string_view name) {
     return out;
 }
 
+bool same_key_name(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
 bool is_sdl_key_name(std::string_view name) {
     if (is_single_utf8_character(name)) return true;
     return scancode_names().contains(fold_key_name(name));

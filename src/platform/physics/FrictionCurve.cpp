@@ -67,37 +67,6 @@ float FrictionCurve::slope(float slip) const {
     return d * stiffness;
 }
 
-float FrictionCurve::evaluate(float slip, float& slope_out) const {
-    slope_out = 0;
-    if (!usable(slip) || !usable(stiffness) || !usable(extremum_value) || !usable(asymptote_value)) return 0;
-    const float s = std::fabs(slip);
-    float v;
-    float d = 0;
-    if (!(extremum_slip > 0)) {
-        v = extremum_value;
-    } else if (s < extremum_slip) {
-        const float t = s / extremum_slip;
-        const float k = initial_slope_factor();
-        const float h01 = t * t * (3 - 2 * t);
-        const float h10 = t * (1 - t) * (1 - t);
-        v = extremum_value * (h01 + k * h10);
-        if (std::fabs(v) > std::fabs(extremum_value)) {
-            v = extremum_value;
-        } else if (!(std::fabs(extremum_value * (h01 + k * h10)) >= std::fabs(extremum_value))) {
-            const float dh01 = 6 * t * (1 - t);
-            const float dh10 = (1 - t) * (1 - 3 * t);
-            d = extremum_value * (dh01 + k * dh10) / extremum_slip;
-        }
-    } else if (asymptote_slip > extremum_slip && usable(asymptote_slip)) {
-        v = ease(extremum_value, asymptote_value, extremum_slip, asymptote_slip, s);
-        d = ease_slope(extremum_value, asymptote_value, extremum_slip, asymptote_slip, s);
-    } else {
-        v = extremum_value;
-    }
-    slope_out = d * stiffness;
-    return v * stiffness;
-}
-
 float FrictionCurve::initial_slope_factor() const {
     return std::max(kInitialSlopeFactor, kMinInitialSlope * extremum_slip);
 }

@@ -29,8 +29,6 @@ struct FrictionCurve {
     float evaluate(float slip) const;
     // d evaluate / d slip at this (non-negative) slip.
     float slope(float slip) const;
-    // Both at once, sharing the work: evaluate(slip), and slope(|slip|) into `slope_out`.
-    float evaluate(float slip, float& slope_out) const;
     // The first piece's initial slope in units of extremum_value / extremum_slip.
     float initial_slope_factor() const;
     // The largest factor the curve reaches.

@@ -33,9 +33,8 @@ struct LongitudinalTyre {
     float force(float spin, float& slope) const {
         const float slip_speed = spin * radius - ground_speed;
         const float kappa = slip_speed / slip_base;
-        float curve_slope = 0;
-        float f = sign_of(kappa) * curve.evaluate(kappa, curve_slope) * grip;
-        slope = std::max(0.0f, curve_slope) * grip * radius / slip_base;
+        float f = sign_of(kappa) * curve.evaluate(kappa) * grip;
+        slope = std::max(0.0f, curve.slope(std::fabs(kappa))) * grip * radius / slip_base;
         const float stop = std::fabs(move_gain * kStop * (spin * radius - motion) - stop_gain * pull);
         if (std::fabs(f) > stop) {
             f = sign_of(kappa) * stop;

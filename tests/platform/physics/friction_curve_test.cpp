@@ -63,19 +63,6 @@ TEST(FrictionCurve, BadNumbersGiveNoForceRatherThanNaN) {
     EXPECT_FLOAT_EQ(FrictionCurve({-1, 1, 0.8f, 0.5f, 1}).evaluate(0.3f), 1);
 }
 
-// The one-pass value-and-slope gives exactly what the two separate reads give, on every piece.
-TEST(FrictionCurve, ValueAndSlopeTogetherMatchTheSeparateReads) {
-    const FrictionCurve curves[] = {{0.4f, 1, 0.8f, 0.5f, 1.4f}, {1.1f, 3, 1, 2, 4}, {0.2f, 1, 0.5f, 0.75f, 1}, {0, 2, 0, 1, 1},
-                                    {0, 0, 0, 0, 0}};
-    for (const FrictionCurve& c : curves) {
-        for (float slip : {0.0f, 0.01f, 0.05f, -0.1f, 0.3f, 0.45f, 0.7f, 1.05f, 2.0f, -3.0f}) {
-            float slope = -1;
-            EXPECT_EQ(c.evaluate(slip, slope), c.evaluate(slip)) << slip;
-            EXPECT_EQ(slope, c.slope(std::fabs(slip))) << slip;
-        }
-    }
-}
-
 TEST(FrictionCurve, ReadsContentAsAnObjectOrFiveNumbers) {
     FrictionCurve c;
     FieldTraits<FrictionCurve>::from_json(Json::array({1.1, 3, 1, 2, 4}), c, RefResolver::none());

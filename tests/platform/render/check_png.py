@@ -20,10 +20,7 @@ def fail(message):
 
 
 def read_png(path):
-    try:
-        return png_tools.read_png(path)
-    except png_tools.PngError as e:
-        fail(str(e))
+    return png_tools.read_png_or_exit(path, "check_png")
 
 
 def luma(rows, channels, step):
