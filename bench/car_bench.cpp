@@ -1,15 +1,21 @@
 // Cost of the player car's whole physics step (every sub-step of its controller, then the
-// physics world with its four wheels) next to Bullet's btRaycastVehicle in the same kind of world.
+// physics world with its four wheels) next to Bullet's btRaycastVehicle: on City, both cars in
+// the map's own physics world, and on a large triangle-mesh test ground.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include <btBulletDynamicsCommon.h>
 
+#include "app/AppOptions.h"
+#include "content/ContentLibrary.h"
 #include "core/Modules.h"
+#include "core/Scene.h"
 #include "input/Input.h"
+#include "prefs/PreferenceStore.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/PhysicsWorld.h"
 #include "reference_vehicle.h"
@@ -128,6 +134,155 @@ void BM_PlayerCarOverReference(benchmark::State& state) {
     state.counters["ratio"] = std::chrono::duration<double>(ours_time).count() / std::chrono::duration<double>(ref_time).count();
 }
 BENCHMARK(BM_PlayerCarOverReference);
+
+// ---- on City ----
+
+// The drift lot's centre, and two clear lanes across it (no ramp, barrier or pylon in them).
+constexpr float kLotX = 126;
+constexpr float kOurLaneX = kLotX - 50;
+constexpr float kReferenceLaneX = kLotX + 45;
+constexpr float kLaneStartZ = -55;
+constexpr float kLaneEndZ = 50;
+
+// City as the game loads it (its player car from the spawner, every object of the map), with the
+// physics and input systems; the benchmark's reference car joins the map's Bullet world.
+struct CityWorld {
+    PreferenceStore prefs;   // memory only: the first-run car, whatever this machine has saved
+    ContentLibrary content{std::string(DL_SOURCE_DIR) + "/content"};
+    Engine engine;
+    PhysicsSystem physics;
+    std::unique_ptr<System> input_system;
+    GameObject* car = nullptr;
+    RigidBody* body = nullptr;
+
+    CityWorld() {
+        prefs.make_current();
+        AppOptions options;
+        options.keyboard = true;   // the car reads the keyboard, not the on-screen controls
+        set_app_options(options);
+        engine.set_content(&content);
+        engine.set_blocking_loads(true);
+        engine.add_system(physics);
+        for (const auto& f : system_factories())
+            if (f.name == "input") input_system = f.make(engine, RunOptions{});
+        if (input_system) engine.add_system(*input_system);
+        auto load = engine.load_scene_async("City");
+        while (!load->done && !load->failed) engine.frame(kStep);
+        // The spawner places the car after 0.2 s.
+        for (int i = 0; i < 20; ++i) engine.frame(kStep);
+        car = find_with_tag("Player");
+        body = car ? car->get_component<RigidBody>() : nullptr;
+        if (!body) return;
+        restart();
+        for (int i = 0; i < 50; ++i) engine.frame(kStep);
+    }
+    ~CityWorld() {
+        engine.reset_scene("Empty");   // the map's objects go before the systems they talk to
+        if (input_system) engine.remove_system(*input_system);
+        engine.remove_system(physics);
+    }
+    btDiscreteDynamicsWorld& bullet() { return engine.scene().find_extension<PhysicsWorld>()->bullet(); }
+    // Back to the lane's start, standing: the car drives each lane from rest, as a player would.
+    void restart() {
+        car->transform().set_position({kOurLaneX, 0.06f, kLaneStartZ});
+        car->transform().set_rotation({});
+        body->set_velocity({});
+        body->set_angular_velocity({});
+    }
+    void step() {
+        const Vec3 p = car->transform().position();
+        if (p.z > kLaneEndZ || std::fabs(p.x - kOurLaneX) > 8 || p.y < -5) restart();
+        engine.frame(kStep);
+    }
+};
+
+// Takes a body out of the simulation (and puts it back) while the map steps without it.
+void park(btCollisionObject& body, bool parked) {
+    body.forceActivationState(parked ? DISABLE_SIMULATION : DISABLE_DEACTIVATION);
+}
+
+struct CityReference {
+    CityWorld& city;
+    ReferenceCar car;
+
+    explicit CityReference(CityWorld& c)
+        : city(c),
+          car(c.bullet(), btTransform(btQuaternion::getIdentity(), btVector3(kReferenceLaneX, car_test::kRideHeight + 0.3f, kLaneStartZ)),
+              ReferenceCar::Tuning{30000, 4800}) {}
+    void step() {
+        for (int i = 0; i < 2; ++i) car.vehicle->applyEngineForce(600, i);
+        const btVector3 p = car.chassis->getCenterOfMassPosition();
+        if (p.z() > kLaneEndZ || std::fabs(p.x() - kReferenceLaneX) > 8 || p.y() < -5) {
+            car.restart();
+            car.chassis->setLinearVelocity(btVector3(0, 0, 0));
+            car.chassis->setAngularVelocity(btVector3(0, 0, 0));
+        }
+        city.bullet().stepSimulation(kStep, 0, kStep);
+    }
+};
+
+// Switches every component of the car off: it stays in the map for whoever watches it (camera,
+// dashboard), but no longer drives, casts or moves.
+void switch_off(GameObject& car) {
+    for (Component* c : car.get_components_in_children<Component>(true)) c->set_enabled(false);
+}
+
+using Clock = std::chrono::steady_clock;
+
+double micros(Clock::duration d, double steps) { return std::chrono::duration<double, std::micro>(d).count() / steps; }
+
+// A car's step costs what the map's step with that car costs over the same map's step without it.
+// Two copies of City run side by side: in one our car drives; in the other it is switched off and
+// the reference car drives in that map's Bullet world. Ours is timed through the engine's frame
+// (controller, wheels, physics world), the reference through Bullet's world step (its action,
+// then the integration). Both go at full throttle from rest along lanes across the drift lot.
+void BM_PlayerCarOverReferenceOnCity(benchmark::State& state) {
+    CityWorld driving;
+    CityWorld still;
+    if (!driving.body || !still.body) {
+        state.SkipWithError("City has no player car");
+        return;
+    }
+    switch_off(*still.car);
+    still.engine.frame(kStep);
+    CityReference ref(still);
+    btDiscreteDynamicsWorld& bullet = still.bullet();
+    btRigidBody& ref_bt = *ref.car.chassis;
+    press_throttle();
+    Clock::duration ours_time{}, map_time{}, ref_time{}, world_time{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 20; ++i) driving.step();
+        const auto t1 = Clock::now();
+        for (int i = 0; i < 20; ++i) still.engine.frame(kStep);
+        const auto t2 = Clock::now();
+        for (int i = 0; i < 20; ++i) ref.step();
+        const auto t3 = Clock::now();
+        park(ref_bt, true);
+        bullet.removeAction(ref.car.vehicle.get());
+        const auto t4 = Clock::now();
+        for (int i = 0; i < 20; ++i) bullet.stepSimulation(kStep, 0, kStep);
+        const auto t5 = Clock::now();
+        park(ref_bt, false);
+        bullet.addAction(ref.car.vehicle.get());
+        ours_time += t1 - t0;
+        map_time += t2 - t1;
+        ref_time += t3 - t2;
+        world_time += t5 - t4;
+    }
+    input().release_all();
+    const double steps = static_cast<double>(state.iterations()) * 20;
+    const double ours = micros(ours_time, steps) - micros(map_time, steps);
+    const double reference = micros(ref_time, steps) - micros(world_time, steps);
+    state.counters["ours_us"] = ours;
+    state.counters["reference_us"] = reference;
+    state.counters["map_frame_us"] = micros(map_time, steps);
+    state.counters["map_world_step_us"] = micros(world_time, steps);
+    state.counters["ratio"] = ours / reference;
+    state.counters["mph"] = driving.car->get_component<CarPhysics>()->Mph;
+    state.counters["reference_kmh"] = ref.car.vehicle->getCurrentSpeedKmHour();
+}
+BENCHMARK(BM_PlayerCarOverReferenceOnCity);
 
 }  // namespace
 

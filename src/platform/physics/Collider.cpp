@@ -92,6 +92,8 @@ void Collider::attach() {
         object_->setActivationState(DISABLE_DEACTIVATION);
     } else {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
+        // Asleep, Bullet leaves its bounds alone each step; a move by hand updates them (sync_pose).
+        object_->setActivationState(ISLAND_SLEEPING);
     }
     object_->setCollisionFlags(flags);
     body_ = body;

@@ -21,6 +21,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene) {
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(to_bt(kGravity));
+    // Only moving objects get new bounds each step; a map's scenery would otherwise cost its
+    // whole object count every step.
+    world_->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -226,6 +226,25 @@ TEST(Colliders, RemovedColliderIsNoLongerHit) {
     EXPECT_FALSE(raycast(rig.scene(), {0, 5, 0}, Vec3::down(), 10));
 }
 
+// Scenery sleeps in the physics world; moved by hand it must still be met where it now stands.
+TEST(Colliders, SceneryMovedByHandIsMetAtItsNewPlace) {
+    PhysicsRig rig;
+    GameObject& wall = add_box(rig.scene(), "Wall", {0, 2, 10}, {20, 4, 1});
+    rig.run_seconds(0.2f);
+    wall.transform().set_position({0, 2, -10});
+    rig.run_seconds(0.1f);
+    EXPECT_FALSE(raycast(rig.scene(), {0, 2, 0}, Vec3::forward(), 20));
+    EXPECT_TRUE(raycast(rig.scene(), {0, 2, 0}, -Vec3::forward(), 20));
+    RigidBody& crate = add_crate(rig.scene(), {0, 2, 0});
+    crate.use_gravity = false;
+    crate.set_velocity({0, 0, -10});
+    auto* cr = crate.get_component<Recorder>();
+    for (int i = 0; i < 90 && cr->collisions == 0; ++i) rig.frame();
+    ASSERT_EQ(cr->collisions, 1);
+    EXPECT_EQ(cr->last.game_object.get(), &wall);
+    EXPECT_GT(crate.transform().position().z, -10);
+}
+
 TEST(Colliders, SurviveASceneLoadIntoTheNextScenesWorld) {
     PhysicsRig rig;
     add_ground(rig.scene());
