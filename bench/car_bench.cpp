@@ -33,24 +33,31 @@ constexpr float kStep = 0.02f;
 
 // The player car rolling across the ground at full throttle, steering a little: every step runs
 // the controller's sub-steps and then casts, springs and grips all four wheels.
-struct OurWorld {
+// An engine with the systems a car's step needs: physics, and the input the car reads.
+struct DrivingEngine {
     Engine engine;
     PhysicsSystem physics;
     std::unique_ptr<System> input_system;
-    car_test::PlayerCar car;
 
-    OurWorld() {
+    DrivingEngine() {
         engine.add_system(physics);
         for (const auto& f : system_factories())
             if (f.name == "input") input_system = f.make(engine, RunOptions{});
         if (input_system) engine.add_system(*input_system);
+    }
+    ~DrivingEngine() {
+        if (input_system) engine.remove_system(*input_system);
+        engine.remove_system(physics);
+    }
+};
+
+struct OurWorld : DrivingEngine {
+    car_test::PlayerCar car;
+
+    OurWorld() {
         test::add_ground(engine.scene(), kGroundSize, kGroundCells);
         car = car_test::build_player_car(engine.scene(), {0, car_test::kRideHeight, -150}, {}, 1200);
         for (int i = 0; i < 50; ++i) engine.frame(kStep);
-    }
-    ~OurWorld() {
-        if (input_system) engine.remove_system(*input_system);
-        engine.remove_system(physics);
     }
     // One frame of exactly one fixed step: the car's step, then the physics world's.
     void step() {
@@ -75,8 +82,8 @@ struct ReferenceWorld : ReferenceVehicle {
     ReferenceWorld()
         : ReferenceVehicle({&ground_mesh(), btVector3(0, car_test::kRideHeight + 0.3f, -150), 30000, 4800}) {}
     void step() {
-        for (int i = 0; i < 2; ++i) vehicle->applyEngineForce(600, i);
-        const btVector3 p = chassis->getCenterOfMassPosition();
+        for (int i = 0; i < 2; ++i) car->vehicle->applyEngineForce(600, i);
+        const btVector3 p = car->chassis->getCenterOfMassPosition();
         if (p.z() > 150 || std::fabs(p.x()) > 150 || p.y() < -5) restart();
         ReferenceVehicle::step();
     }
@@ -107,7 +114,7 @@ BENCHMARK(BM_PlayerCarWithoutController);
 void BM_ReferenceVehicleStep(benchmark::State& state) {
     ReferenceWorld ref;
     for (auto _ : state) ref.step();
-    state.counters["chassis_y"] = ref.chassis->getCenterOfMassPosition().y();
+    state.counters["chassis_y"] = ref.car->chassis->getCenterOfMassPosition().y();
 }
 BENCHMARK(BM_ReferenceVehicleStep);
 
@@ -146,12 +153,9 @@ constexpr float kLaneEndZ = 50;
 
 // City as the game loads it (its player car from the spawner, every object of the map), with the
 // physics and input systems; the benchmark's reference car joins the map's Bullet world.
-struct CityWorld {
+struct CityWorld : DrivingEngine {
     PreferenceStore prefs;   // memory only: the first-run car, whatever this machine has saved
     ContentLibrary content{std::string(DL_SOURCE_DIR) + "/content"};
-    Engine engine;
-    PhysicsSystem physics;
-    std::unique_ptr<System> input_system;
     GameObject* car = nullptr;
     RigidBody* body = nullptr;
 
@@ -162,10 +166,6 @@ struct CityWorld {
         set_app_options(options);
         engine.set_content(&content);
         engine.set_blocking_loads(true);
-        engine.add_system(physics);
-        for (const auto& f : system_factories())
-            if (f.name == "input") input_system = f.make(engine, RunOptions{});
-        if (input_system) engine.add_system(*input_system);
         auto load = engine.load_scene_async("City");
         while (!load->done && !load->failed) engine.frame(kStep);
         // The spawner places the car after 0.2 s.
@@ -176,11 +176,7 @@ struct CityWorld {
         restart();
         for (int i = 0; i < 50; ++i) engine.frame(kStep);
     }
-    ~CityWorld() {
-        engine.reset_scene("Empty");   // the map's objects go before the systems they talk to
-        if (input_system) engine.remove_system(*input_system);
-        engine.remove_system(physics);
-    }
+    ~CityWorld() { engine.reset_scene("Empty"); }   // the map's objects go before the systems they talk to
     btDiscreteDynamicsWorld& bullet() { return engine.scene().find_extension<PhysicsWorld>()->bullet(); }
     // Back to the lane's start, standing: the car drives each lane from rest, as a player would.
     void restart() {

@@ -62,7 +62,7 @@ void BM_ReferenceVehicleStep(benchmark::State& state) {
     for (auto _ : state) ref.step();
     // Checks that the chassis rides on its wheels rather than scraping the ground.
     state.counters["manifolds"] = ref.dispatcher.getNumManifolds();
-    state.counters["chassis_y"] = ref.chassis->getCenterOfMassPosition().y();
+    state.counters["chassis_y"] = ref.car->chassis->getCenterOfMassPosition().y();
 }
 BENCHMARK(BM_ReferenceVehicleStep);
 

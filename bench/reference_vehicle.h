@@ -97,8 +97,6 @@ struct ReferenceVehicle {
     std::unique_ptr<btBvhTriangleMeshShape> ground_shape;
     std::unique_ptr<btRigidBody> ground;   // Bullet's vehicle ray caster only sees rigid bodies
     std::unique_ptr<ReferenceCar> car;
-    btRigidBody* chassis = nullptr;
-    btRaycastVehicle* vehicle = nullptr;
 
     explicit ReferenceVehicle(const Setup& setup) {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -113,8 +111,6 @@ struct ReferenceVehicle {
         world.addRigidBody(ground.get());
         car = std::make_unique<ReferenceCar>(world, btTransform(btQuaternion::getIdentity(), setup.start),
                                              ReferenceCar::Tuning{setup.spring, setup.damper});
-        chassis = car->chassis.get();
-        vehicle = car->vehicle.get();
         for (int i = 0; i < 50; ++i) step();
     }
     ~ReferenceVehicle() {
