@@ -38,8 +38,8 @@ inline constexpr StreetCorner kCityCorner{{60, 0, -120}, 180, 1, 12};
 // How the corner driver takes it: its speed on the approach (Mph), how far before the crossing's
 // centre it throws the car (m), how long it pulls the handbrake (s), the drift angle it holds
 // (degrees), and how far short of the exit street's direction (degrees) it straightens up.
-inline constexpr float kCornerMph = 42;
-inline constexpr float kCornerThrow = 24;
+inline constexpr float kCornerMph = 38;
+inline constexpr float kCornerThrow = 38;
 inline constexpr float kCornerPull = 0.3f;
 inline constexpr float kCornerAngle = 35;
 inline constexpr float kCornerStraighten = 15;
