@@ -1,13 +1,13 @@
-#include "render/WindowSystem.h"
+#include "window/WindowSystem.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 
-#include "app/Screenshot.h"
 #include "core/Log.h"
 #include "input/Input.h"
 #include "render/GlRenderer.h"
+#include "render/Screenshot.h"
 #include "services/Quit.h"
 
 namespace dl {
