@@ -149,8 +149,8 @@ void WindowSystem::scene_unloading(Scene&) {
 
 }  // namespace dl
 
-// Runs before the input system (order 100) so each frame sees the events that came before it.
-DL_SYSTEM_FACTORY(window, 90) {
+// Its place before input is in kSystemOrder (core/Modules.h).
+DL_SYSTEM_FACTORY(window) {
     if (options.headless) return nullptr;
     return std::make_unique<dl::WindowSystem>(engine, options);
 }
