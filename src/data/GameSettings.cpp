@@ -9,8 +9,8 @@
 #include "core/Engine.h"
 #include "core/Registry.h"
 #include "data/SavedKeys.h"
-#include "driving_ui/AndroidPhone.h"
 #include "render/Quality.h"
+#include "vehicle/CarInput.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ void GameSettings::ControlScheme() {
     if (!d) return;
     // The garage has no touch controls to drive; the scheme is only saved there.
     if (dl::engine().scene().name() != "Garage")
-        if (auto* phone = get_component<AndroidPhone>()) phone->Controls = d->value;
+        if (auto* phone = get_component<CarInput>()) phone->SetControls(d->value);
     SavedKeys::write(SavedKeys::Controls, d->value);
 }
 

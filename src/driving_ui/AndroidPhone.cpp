@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppOptions.h"
 #include "core/Engine.h"
 #include "core/Registry.h"
 #include "core/Time.h"
 #include "input/Input.h"
+#include "services/LaunchOptions.h"
 
 namespace {
 
@@ -44,10 +44,26 @@ void AndroidPhone::BrakeFalse() { Brake = false; }
 
 void AndroidPhone::awake() {
     // --keyboard: the car reads the keyboard itself, so the touch controls start off.
-    if (dl::app_options().keyboard) Android = false;
+    if (dl::launch_options().keyboard) Android = false;
 }
 
 void AndroidPhone::start() { FindSteering(); }
+
+CarInput::State AndroidPhone::Read() const {
+    State s;
+    s.Android = Android;
+    s.Controls = Controls;
+    s.Vertical = Vertical;
+    s.Horizontal = Horizontal;
+    s.Back = Back;
+    s.HandBrake = HandBrake;
+    s.Brake = Brake;
+    if (SteeringControl) s.SteeringWheel = SteeringControl->value();
+    return s;
+}
+
+void AndroidPhone::HoldGas(bool held) { Gas = held; }
+void AndroidPhone::SetControls(int scheme) { Controls = scheme; }
 
 void AndroidPhone::FindSteering() {
     if (SteeringControl) return;

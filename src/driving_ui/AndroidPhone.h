@@ -19,11 +19,11 @@
 // on-screen button: pressing it calls the True handler once, letting go the False one, so it
 // does not fight a finger or key holding another control. Sticks and triggers count as pressed
 // beyond half travel.
-#include "core/Component.h"
 #include "core/GameObject.h"
 #include "ui/SteeringWheel.h"
+#include "vehicle/CarInput.h"
 
-class AndroidPhone final : public dl::Behaviour {
+class AndroidPhone final : public CarInput {
 public:
     dl::Ref<dl::GameObject> ButtonUI;
     dl::Ref<dl::GameObject> SteeringUI;
@@ -57,6 +57,11 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+
+    // What the car reads and writes of the controls.
+    State Read() const override;
+    void HoldGas(bool held) override;
+    void SetControls(int scheme) override;
 
 private:
     void FindSteering();

@@ -71,7 +71,7 @@ void CarPhysics::fixed_update() {
 }
 
 void CarPhysics::FindAndroid() {
-    if (dl::GameObject* features = dl::find_with_tag("Features")) Android = features->get_component<AndroidPhone>();
+    if (dl::GameObject* features = dl::find_with_tag("Features")) Android = features->get_component<CarInput>();
 }
 
 void CarPhysics::FindCarBody() {
@@ -88,8 +88,9 @@ dl::Vec3 CarPhysics::scaled_center_of_mass() const {
 
 // Without a touch-control component in the level the car listens to the keyboard.
 void CarPhysics::Controlling() {
-    AndroidPhone* phone = Android.get();
-    if (phone && phone->Android) ControllingTouch(*phone);
+    CarInput* phone = Android.get();
+    const CarInput::State touch = phone ? phone->Read() : CarInput::State{};
+    if (touch.Android) ControllingTouch(*phone, touch);
     else ControllingKeyboard();
 }
 
@@ -108,25 +109,25 @@ void CarPhysics::ControllingKeyboard() {
     }
 }
 
-void CarPhysics::ControllingTouch(AndroidPhone& phone) {
-    const bool back = phone.Back;
-    const bool hand_brake = phone.HandBrake;
-    const bool brake = phone.Brake;
-    const int scheme = phone.Controls;
+void CarPhysics::ControllingTouch(CarInput& phone, const CarInput::State& touch) {
+    const bool back = touch.Back;
+    const bool hand_brake = touch.HandBrake;
+    const bool brake = touch.Brake;
+    const int scheme = touch.Controls;
     switch (scheme) {
     case 0:
     case 2:
-        InputSteering = phone.Horizontal;
-        InputMotoring = phone.Vertical;
+        InputSteering = touch.Horizontal;
+        InputMotoring = touch.Vertical;
         break;
     case 1:
         // A missing wheel control leaves the steering where it was.
-        if (phone.SteeringControl) InputSteering = phone.SteeringControl->value();
-        InputMotoring = phone.Vertical;
+        if (touch.SteeringWheel) InputSteering = *touch.SteeringWheel;
+        InputMotoring = touch.Vertical;
         break;
     case 3:
         InputSteering = dl::input().acceleration().x * 2;
-        InputMotoring = phone.Vertical;
+        InputMotoring = touch.Vertical;
         break;
     default:
         return;
@@ -150,7 +151,7 @@ void CarPhysics::ControllingTouch(AndroidPhone& phone) {
             Brake = Smoke = Handbrake = false;
         }
     }
-    if (scheme == 2) phone.Gas = !back;
+    if (scheme == 2) phone.HoldGas(!back);
 }
 
 // ---- scene data by index ----

@@ -10,7 +10,6 @@
 #include "core/GameObject.h"
 #include "core/Ref.h"
 #include "core/Routine.h"
-#include "driving_ui/AndroidPhone.h"
 #include "math/Math.h"
 #include "physics/Collider.h"
 #include "physics/FrictionCurve.h"
@@ -18,6 +17,7 @@
 #include "physics/Raycast.h"
 #include "physics/RigidBody.h"
 #include "render/ParticleEmitter.h"
+#include "vehicle/CarInput.h"
 #include "vehicle/EulerMemo.h"
 
 // Which pair of wheels the engine drives.
@@ -97,7 +97,7 @@ public:
     float ExhaustFireTimering = 0;
     float IndicatorNexting = 0;
     dl::FrictionCurve WheelsCurvesing{0, 0, 0, 0, 0};
-    dl::Ref<AndroidPhone> Android;
+    dl::Ref<CarInput> Android;  // the level's touch controls
 
     void awake() override;
     void start() override;
@@ -128,7 +128,7 @@ private:
 
     // Pieces of the sub-steps.
     void ControllingKeyboard();
-    void ControllingTouch(AndroidPhone& phone);
+    void ControllingTouch(CarInput& phone, const CarInput::State& touch);
     void ApplyGripMode(float slip);
     void FindAndroid();
     void FindCarBody();

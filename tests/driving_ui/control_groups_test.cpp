@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TouchWorld.h"
-#include "app/AppOptions.h"
+#include "services/LaunchOptions.h"
 
 namespace {
 
@@ -86,14 +86,14 @@ TEST_F(TouchWorld, AutomaticSchemeRampsWithTheFlagsTheCarSets) {
 
 class KeyboardMode : public testing::Test {
 protected:
-    ~KeyboardMode() override { dl::set_app_options({}); }
+    ~KeyboardMode() override { dl::set_launch_options({}); }
 };
 
 TEST_F(KeyboardMode, StartsWithTheTouchControlsOff) {
     for (bool keyboard : {false, true}) {
-        dl::AppOptions o;
+        dl::LaunchOptions o;
         o.keyboard = keyboard;
-        dl::set_app_options(o);
+        dl::set_launch_options(o);
         dl::Engine engine;
         dl::GameObject& go = engine.scene().create_object("Features");
         AndroidPhone* phone = nullptr;

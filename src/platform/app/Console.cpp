@@ -12,10 +12,10 @@
 #include "app/ObjectDump.h"
 #include "app/ObjectFields.h"
 #include "app/ObjectPath.h"
-#include "app/Screenshot.h"
 #include "core/Log.h"
 #include "input/Input.h"
 #include "prefs/PreferenceStore.h"
+#include "render/Screenshot.h"
 #include "services/Quit.h"
 
 namespace dl {

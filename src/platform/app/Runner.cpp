@@ -15,18 +15,19 @@
 #include "app/CommandLine.h"
 #include "app/Console.h"
 #include "app/FrameLoop.h"
-#include "app/Screenshot.h"
 #include "app/ScriptLines.h"
 #include "content/ContentDir.h"
 #include "content/ContentLibrary.h"
 #include "core/Log.h"
 #include "core/Modules.h"
-#include "ui/FontFolder.h"
 #include "prefs/DataDir.h"
 #include "prefs/PreferenceStore.h"
+#include "render/Screenshot.h"
+#include "services/LaunchOptions.h"
 #include "services/NetworkStatus.h"
 #include "services/Quit.h"
 #include "services/SystemLanguage.h"
+#include "ui/FontFolder.h"
 
 namespace dl {
 namespace {
@@ -181,7 +182,7 @@ int run_app(int argc, char** argv, std::string_view version) {
     AppOptions& options = command_line.options;
     options.language = system_language(options.lang);
     network().set_override(options.online);
-    set_app_options(options);
+    set_launch_options({options.keyboard, options.demo, options.language});
     install_quit_signal_handlers();
     try {
         return run(options, argc > 0 ? argv[0] : "driftline");

@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Console.h"
-#include "app/Screenshot.h"
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "input/Input.h"
 #include "prefs/PreferenceStore.h"
+#include "render/Screenshot.h"
 #include "services/Quit.h"
 
 namespace dl {

@@ -1,7 +1,7 @@
 #pragma once
-// The console's `screenshot FILE` asks whoever draws frames. The renderer installs a handler
-// while it runs; the hook lives in this header alone so a module can set it without linking the
-// app layer.
+// The console's `screenshot FILE` and `--screenshot FILE` ask whoever draws frames: the window
+// installs a handler while it runs. The hook lives in this header alone, beside the renderer that
+// reads the pixels back, so the app can ask without knowing which back end draws.
 #include <functional>
 #include <string>
 #include <utility>

@@ -1,18 +1,18 @@
 // A low-poly car body: a lower body with a chamfered underside and shaped nose and tail, and a
 // cabin on its deck. 38 to 54 triangles.
-#include "render/MeshGenCarShape.h"
+#include "vehicle/MeshGenCarShape.h"
 #include "render/MeshGenShapes.h"
 
-namespace dl {
+using namespace dl;
 
 DL_MESH_GENERATOR(car_body) {
     ShapeParams p(params, {"color"});
-    const CarShapeParams c = read_car_shape(p);
+    const CarShapeParams c = ReadCarShape(p);
     const Color paint = p.color("color", {0.55f, 0.07f, 0.06f});
     const Vec3 offset = p.offset();
     p.check_all_used();
 
-    const CarShape s = car_shape(c);
+    const CarShape s = MakeCarShape(c);
     MeshBuilder b(paint);
     add_loft(b, s.body_rings, true, true);
     // The cabin's foot sits on the deck and is never seen.
@@ -22,4 +22,3 @@ DL_MESH_GENERATOR(car_body) {
     return b.finish(offset);
 }
 
-}  // namespace dl

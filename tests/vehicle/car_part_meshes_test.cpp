@@ -1,6 +1,6 @@
 // The car body, its glass and its lamps: every nose, tail and bevel stays low-poly and fills
 // the asked size, and the three pieces line up.
-#include "mesh_generators_checks.h"
+#include "platform/render/mesh_generators_checks.h"
 
 namespace {
 

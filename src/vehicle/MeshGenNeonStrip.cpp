@@ -3,7 +3,7 @@
 #include "render/MeshGenParams.h"
 #include "render/MeshGenShapes.h"
 
-namespace dl {
+using namespace dl;
 
 DL_MESH_GENERATOR(neon_strip) {
     ShapeParams p(params, {"color"});
@@ -18,4 +18,3 @@ DL_MESH_GENERATOR(neon_strip) {
     return b.finish(offset);
 }
 
-}  // namespace dl

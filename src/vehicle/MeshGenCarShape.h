@@ -6,8 +6,6 @@
 
 #include "render/MeshGenParams.h"
 
-namespace dl {
-
 struct CarShapeParams {
     float length, width, height;
     float cabin_length, cabin_height, cabin_offset;
@@ -17,19 +15,17 @@ struct CarShapeParams {
 };
 
 // Reads and checks the car shape parameters every car generator takes.
-CarShapeParams read_car_shape(ShapeParams& p);
+CarShapeParams ReadCarShape(dl::ShapeParams& p);
 
 struct CarShape {
     // Cross-sections of the lower body from the tail to the nose.
-    std::vector<std::vector<Vec3>> body_rings;
+    std::vector<std::vector<dl::Vec3>> body_rings;
     // Corners rear-left, rear-right, front-right, front-left at the cabin's foot and at its roof.
-    std::array<Vec3, 4> cabin_foot, cabin_roof;
+    std::array<dl::Vec3, 4> cabin_foot, cabin_roof;
     // The flat end faces' z and the height range lamps may use on them.
     float nose_z, tail_z;
     float nose_lamp_low, nose_lamp_high;
     float tail_lamp_low, tail_lamp_high;
 };
 
-CarShape car_shape(const CarShapeParams& c);
-
-}  // namespace dl
+CarShape MakeCarShape(const CarShapeParams& c);

@@ -1,11 +1,11 @@
-#include "render/MeshGenCarShape.h"
+#include "vehicle/MeshGenCarShape.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace dl {
+using namespace dl;
 
-CarShapeParams read_car_shape(ShapeParams& p) {
+CarShapeParams ReadCarShape(ShapeParams& p) {
     CarShapeParams c{};
     c.length = p.number("length", 4.2f, 0.5f, 50);
     c.width = p.number("width", 1.8f, 0.3f, 20);
@@ -26,7 +26,7 @@ CarShapeParams read_car_shape(ShapeParams& p) {
     return c;
 }
 
-CarShape car_shape(const CarShapeParams& c) {
+CarShape MakeCarShape(const CarShapeParams& c) {
     CarShape s{};
     const float hx = c.width * 0.5f;
     const float bottom = -c.height * 0.5f;
@@ -81,4 +81,3 @@ CarShape car_shape(const CarShapeParams& c) {
     return s;
 }
 
-}  // namespace dl

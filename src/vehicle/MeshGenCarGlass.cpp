@@ -1,18 +1,18 @@
 // The glass of a car body with the same parameters: windscreen, rear window and side windows as
 // panels just proud of the cabin, for a transparent tinted material.
-#include "render/MeshGenCarShape.h"
+#include "vehicle/MeshGenCarShape.h"
 #include "render/MeshGenShapes.h"
 
-namespace dl {
+using namespace dl;
 
 DL_MESH_GENERATOR(car_glass) {
     ShapeParams p(params, {"color"});
-    const CarShapeParams c = read_car_shape(p);
+    const CarShapeParams c = ReadCarShape(p);
     const Color tint = p.color("color", {0.1f, 0.14f, 0.18f, 0.55f});
     const Vec3 offset = p.offset();
     p.check_all_used();
 
-    const CarShape s = car_shape(c);
+    const CarShape s = MakeCarShape(c);
     MeshBuilder b(tint);
     const auto& f = s.cabin_foot;
     const auto& r = s.cabin_roof;
@@ -29,4 +29,3 @@ DL_MESH_GENERATOR(car_glass) {
     return b.finish(offset);
 }
 
-}  // namespace dl

@@ -6,7 +6,8 @@
 #include "render/MeshGenParams.h"
 #include "render/MeshGenShapes.h"
 
-namespace dl {
+using namespace dl;
+
 namespace {
 
 struct Wing {
@@ -90,4 +91,3 @@ DL_MESH_GENERATOR(spoiler) {
     return b.finish(offset);
 }
 
-}  // namespace dl

@@ -1,19 +1,19 @@
 // Head and tail lamps of a car body with the same parameters: small blocks standing just proud
 // of the nose and tail faces, for an emissive material.
-#include "render/MeshGenCarShape.h"
+#include "vehicle/MeshGenCarShape.h"
 #include "render/MeshGenShapes.h"
 
-namespace dl {
+using namespace dl;
 
 DL_MESH_GENERATOR(car_lamps) {
     ShapeParams p(params, {"color", "tail_color"});
-    const CarShapeParams c = read_car_shape(p);
+    const CarShapeParams c = ReadCarShape(p);
     const Color head = p.color("color", {1.0f, 0.96f, 0.85f});
     const Color tail = p.color("tail_color", {0.95f, 0.08f, 0.06f});
     const Vec3 offset = p.offset();
     p.check_all_used();
 
-    const CarShape s = car_shape(c);
+    const CarShape s = MakeCarShape(c);
     MeshBuilder b(head);
     const float lamp_width = 0.22f * c.width;
     const float depth = 0.05f, proud = 0.015f;
@@ -29,4 +29,3 @@ DL_MESH_GENERATOR(car_lamps) {
     return b.finish(offset);
 }
 
-}  // namespace dl

@@ -1,13 +1,13 @@
-#include "render/WindowSystem.h"
+#include "window/WindowSystem.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 
-#include "app/Screenshot.h"
 #include "core/Log.h"
 #include "input/Input.h"
 #include "render/GlRenderer.h"
+#include "render/Screenshot.h"
 #include "services/Quit.h"
 
 namespace dl {
@@ -149,8 +149,8 @@ void WindowSystem::scene_unloading(Scene&) {
 
 }  // namespace dl
 
-// Runs before the input system (order 100) so each frame sees the events that came before it.
-DL_SYSTEM_FACTORY(window, 90) {
+// Its place before input is in kSystemOrder (core/Modules.h).
+DL_SYSTEM_FACTORY(window) {
     if (options.headless) return nullptr;
     return std::make_unique<dl::WindowSystem>(engine, options);
 }

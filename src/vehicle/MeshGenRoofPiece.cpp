@@ -5,7 +5,7 @@
 #include "render/MeshGenParams.h"
 #include "render/MeshGenShapes.h"
 
-namespace dl {
+using namespace dl;
 
 DL_MESH_GENERATOR(roof_piece) {
     ShapeParams p(params, {"color", "lamp_color"});
@@ -75,4 +75,3 @@ DL_MESH_GENERATOR(roof_piece) {
     return b.finish(offset);
 }
 
-}  // namespace dl

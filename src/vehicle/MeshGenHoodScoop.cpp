@@ -5,7 +5,8 @@
 #include "render/MeshGenParams.h"
 #include "render/MeshGenShapes.h"
 
-namespace dl {
+using namespace dl;
+
 namespace {
 
 // A wedge rising toward its open front: x from x0 to x1, z from -l to +l.
@@ -78,4 +79,3 @@ DL_MESH_GENERATOR(hood_scoop) {
     return b.finish(offset);
 }
 
-}  // namespace dl
