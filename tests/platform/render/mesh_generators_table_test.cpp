@@ -2,6 +2,8 @@
 // outward, and as large as asked.
 #include "mesh_generators_checks.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 // Solid: closed pieces and panels on them. Up: an open surface seen from above. Panels: only
@@ -9,8 +11,7 @@ namespace {
 enum class Facing { Solid, Up, Panels };
 enum class Size { Matches, Within };
 
-struct GeneratorCase {
-    const char* label;
+struct GeneratorCase : dl::test::Named {
     const char* recipe;
     dl::Vec3 lo, hi;  // the size asked for
     Size size;
@@ -92,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Generators, testing::Values(
     GeneratorCase{"Ramp", R"({"generator": "ramp", "length": 8, "width": 3, "height": 1.5})", {-1.5f, 0, -4}, {1.5f, 1.5f, 4}, M, S},
     GeneratorCase{"CheckpointRing", R"({"generator": "checkpoint_ring"})", {-4.15f, -4.15f, -0.15f}, {4.15f, 4.15f, 0.15f}, M, S},
     GeneratorCase{"Arrow", R"({"generator": "arrow", "length": 3, "width": 1.5, "thickness": 0.2})", {-0.75f, -0.1f, -1.5f},
-                  {0.75f, 0.1f, 1.5f}, M, S}),
-    [](const testing::TestParamInfo<GeneratorCase>& info) { return std::string(info.param.label); });
+                  {0.75f, 0.1f, 1.5f}, M, S}), dl::test::case_name);
 
 TEST(Generators, AreAllRegistered) {
     for (const char* name : {"wheel", "car_body", "car_glass", "car_lamps", "spoiler", "hood_scoop", "roof_piece", "neon_strip",
@@ -107,6 +107,9 @@ struct StyleCase {
     const char* generator;
     const char* key;
     int count;
+    friend std::ostream& operator<<(std::ostream& os, const StyleCase& c) {
+        return os << c.generator << "_" << c.key;
+    }
 };
 
 class Styles : public testing::TestWithParam<StyleCase> {};
@@ -135,7 +138,6 @@ TEST_P(Styles, DifferFromEachOther) {
 INSTANTIATE_TEST_SUITE_P(Table, Styles, testing::Values(
     StyleCase{"wheel", "rim_style", 5}, StyleCase{"spoiler", "style", 5}, StyleCase{"hood_scoop", "style", 5},
     StyleCase{"roof_piece", "style", 5}, StyleCase{"tree", "style", 2}, StyleCase{"tree", "seed", 3},
-    StyleCase{"car_body", "nose_shape", 3}, StyleCase{"car_body", "tail_shape", 3}),
-    [](const testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.generator) + "_" + info.param.key; });
+    StyleCase{"car_body", "nose_shape", 3}, StyleCase{"car_body", "tail_shape", 3}), dl::test::case_name);
 
 }  // namespace
