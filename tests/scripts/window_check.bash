@@ -16,7 +16,8 @@ require_window() {
     # display it could take).
     local why
     if ! why=$(timeout 30 xvfb-run -a true 2>&1); then
-        echo "$name: skipped: no X server could be started (${why%%$'\n'*})"
+        why=${why%%$'\n'*}
+        echo "$name: skipped: no X server could be started${why:+ ($why)}"
         exit 77
     fi
 }
