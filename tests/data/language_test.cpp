@@ -9,6 +9,8 @@
 #include "data/Language.h"
 #include "ui/Text.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 class LanguageSwitch : public SettingsTest {
@@ -38,6 +40,10 @@ protected:
 struct LanguageCase {
     std::optional<int> stored;  // nullopt: the key is absent
     bool alternative;
+    friend std::ostream& operator<<(std::ostream& os, const LanguageCase& c) {
+        if (c.stored) return os << "stored " << *c.stored;
+        return os << "absent";
+    }
 };
 
 class ByStoredLanguage : public LanguageSwitch, public testing::WithParamInterface<LanguageCase> {};
@@ -53,7 +59,8 @@ TEST_P(ByStoredLanguage, AppliesTheAlternativeTextsOnlyWhenItReadsZero) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ByStoredLanguage, testing::Values(
     LanguageCase{std::nullopt, true}, LanguageCase{0, true}, LanguageCase{1, false}, LanguageCase{2, false},
-    LanguageCase{-1, false}));
+    LanguageCase{-1, false}),
+                         dl::test::case_name);
 
 TEST_F(LanguageSwitch, LaterChangesToALabelAreKept) {
     store.set_int("Language", 0);

@@ -23,6 +23,8 @@
 #include "ui/FontFolder.h"
 #include "vehicle/CarPhysics.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -105,17 +107,20 @@ protected:
     int scheme() const override { return GetParam(); }
 };
 
+const char* const kSchemeNames[] = {"Pedals", "Wheel", "Automatic", "Tilt"};
+
 struct SteerCase {
     int scheme;
     float stick;  // 1 right, -1 left
+    friend std::ostream& operator<<(std::ostream& os, const SteerCase& c) {
+        return os << kSchemeNames[c.scheme] << (c.stick > 0 ? " right" : " left");
+    }
 };
 
 class CityPadSteering : public CityPadWorld, public testing::WithParamInterface<SteerCase> {
 protected:
     int scheme() const override { return GetParam().scheme; }
 };
-
-const char* const kSchemeNames[] = {"Pedals", "Wheel", "Automatic", "Tilt"};
 
 // Signed difference of two headings in degrees, -180..180.
 float turned(float from, float to) { return std::remainder(to - from, 360.0f); }
@@ -188,13 +193,8 @@ TEST_P(CityWithPad, UnpluggingThePadMidDriveLetsGoOfTheGas) {
 INSTANTIATE_TEST_SUITE_P(Schemes, CityWithPad, testing::Values(0, 1, 2, 3),
                          [](const testing::TestParamInfo<int>& info) { return std::string(kSchemeNames[info.param]); });
 
-std::string steer_case_name(const testing::TestParamInfo<SteerCase>& info) {
-    return std::string(kSchemeNames[info.param.scheme]) + (info.param.stick > 0 ? "Right" : "Left");
-}
-
 INSTANTIATE_TEST_SUITE_P(Schemes, CityPadSteering,
                          testing::Values(SteerCase{0, 1}, SteerCase{0, -1}, SteerCase{1, 1}, SteerCase{1, -1},
-                                         SteerCase{2, 1}, SteerCase{2, -1}, SteerCase{3, 1}, SteerCase{3, -1}),
-                         steer_case_name);
+                                         SteerCase{2, 1}, SteerCase{2, -1}, SteerCase{3, 1}, SteerCase{3, -1}), dl::test::case_name);
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "TouchWorld.h"
 #include "services/LaunchOptions.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using Groups = std::array<bool, 4>;
@@ -11,6 +13,9 @@ struct GroupCase {
     int controls;
     Groups before;
     Groups after;
+    friend std::ostream& operator<<(std::ostream& os, const GroupCase& c) {
+        return os << "scheme " << c.controls;
+    }
 };
 
 class ControlGroups : public TouchWorld, public testing::WithParamInterface<GroupCase> {};
@@ -31,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GroupCase{3, {true, true, true, false}, {false, false, false, true}},
                     // An unknown scheme leaves every group as it is.
                     GroupCase{4, {true, false, true, false}, {true, false, true, false}},
-                    GroupCase{-1, {false, true, false, true}, {false, true, false, true}}));
+                    GroupCase{-1, {false, true, false, true}, {false, true, false, true}}),
+                         dl::test::case_name);
 
 TEST_F(TouchWorld, GroupVisibilityIsReappliedEveryFrame) {
     phone->Controls = 1;

@@ -9,13 +9,14 @@
 #include "input/Input.h"
 #include "ui/SteeringWheel.h"
 
+#include "kit/Cases.h"
+
 namespace car_test {
 namespace {
 
 // ---- drive layout ----
 
-struct LayoutCase {
-    const char* name;
+struct LayoutCase : dl::test::Named {
     WheelType layout;
     bool front_driven, rear_driven;
 };
@@ -41,8 +42,7 @@ TEST_P(DriveLayouts, FirstStepDrivesNothingThenTheLayoutsPairIsDriven) {
 INSTANTIATE_TEST_SUITE_P(Table, DriveLayouts,
                          testing::Values(LayoutCase{"FWD", WheelType::FWD, true, false},
                                          LayoutCase{"RWD", WheelType::RWD, false, true},
-                                         LayoutCase{"Other", static_cast<WheelType>(2), false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         LayoutCase{"Other", static_cast<WheelType>(2), false, false}), dl::test::case_name);
 
 TEST(DriveFlags, AnUnknownLayoutLeavesBothFlagsAsTheyWere) {
     CarWorld w;
@@ -56,8 +56,7 @@ TEST(DriveFlags, AnUnknownLayoutLeavesBothFlagsAsTheyWere) {
 
 // ---- keyboard ----
 
-struct KeyboardCase {
-    const char* name;
+struct KeyboardCase : dl::test::Named {
     bool space, s;
     float mph, position_z;
     bool brake_before;
@@ -89,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyboardCase{"SpaceKeepsBrake", true, false, 10, 1, true, true, true, true},
                     KeyboardCase{"SpaceAndS", true, true, 10, 1, true, true, true, true},
                     KeyboardCase{"SpaceWithoutBrake", true, false, 0, 0, false, false, true, true},
-                    KeyboardCase{"NothingClearsAll", false, false, 10, 1, true, false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                    KeyboardCase{"NothingClearsAll", false, false, 10, 1, true, false, false, false}), dl::test::case_name);
 
 TEST(Keyboard, StandingStillKeySActsOnlyThroughTheVerticalAxis) {
     CarWorld w;
@@ -103,8 +101,7 @@ TEST(Keyboard, StandingStillKeySActsOnlyThroughTheVerticalAxis) {
 
 // ---- touch ----
 
-struct TouchCase {
-    const char* name;
+struct TouchCase : dl::test::Named {
     int scheme;
     bool held_brake, back, hand_brake;
     float mph, position_z;
@@ -142,12 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TouchCase{"AutoRolling", 2, true, false, false, 10, 1, false, true, false, false},
                     TouchCase{"AutoBackDoesNotBlock", 2, true, true, false, 10, 1, false, true, false, false},
                     TouchCase{"AutoHandBrake", 2, false, false, true, 0, 0, false, false, true, true},
-                    TouchCase{"UnknownSchemeChangesNothing", 4, false, false, true, 10, 1, true, true, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                    TouchCase{"UnknownSchemeChangesNothing", 4, false, false, true, 10, 1, true, true, false, false}), dl::test::case_name);
 
 struct SchemeCase {
     int scheme;
     float steering, motoring;   // expected, from Horizontal 0.4, Vertical 0.7, wheel 0, tilt x 0.3
+    friend std::ostream& operator<<(std::ostream& os, const SchemeCase& c) {
+        return os << "scheme " << c.scheme;
+    }
 };
 
 class TouchSchemes : public testing::TestWithParam<SchemeCase> {};
@@ -173,7 +172,8 @@ TEST_P(TouchSchemes, ReadTheirSteeringAndThrottle) {
 
 INSTANTIATE_TEST_SUITE_P(Table, TouchSchemes,
                          testing::Values(SchemeCase{0, 0.4f, 0.7f}, SchemeCase{1, 0, 0.7f}, SchemeCase{2, 0.4f, 0.7f},
-                                         SchemeCase{3, 0.6f, 0.7f}, SchemeCase{5, -0.9f, -0.9f}));
+                                         SchemeCase{3, 0.6f, 0.7f}, SchemeCase{5, -0.9f, -0.9f}),
+                         dl::test::case_name);
 
 TEST(TouchAutomatic, GasFollowsBackEveryStep) {
     CarWorld w({.touch_controls = true});
@@ -228,6 +228,9 @@ struct ForwardCase {
     float yaw;
     dl::Vec3 velocity;
     float position_z;
+    friend std::ostream& operator<<(std::ostream& os, const ForwardCase& c) {
+        return os << "yaw " << c.yaw << " velocity " << c.velocity.x << " " << c.velocity.y << " " << c.velocity.z;
+    }
 };
 
 class PositionZ : public testing::TestWithParam<ForwardCase> {};
@@ -246,7 +249,8 @@ TEST_P(PositionZ, IsTheForwardSpeedInTheCarsAxesClamped) {
 INSTANTIATE_TEST_SUITE_P(Table, PositionZ,
                          testing::Values(ForwardCase{0, {0, 0, 0.5f}, 0.5f}, ForwardCase{0, {0, 0, 3}, 1},
                                          ForwardCase{0, {0, 0, -1.5f}, -1}, ForwardCase{0, {-20, 0, 0}, 0},
-                                         ForwardCase{90, {3, 0, 0}, 1}, ForwardCase{90, {0, 0, 3}, 0}));
+                                         ForwardCase{90, {3, 0, 0}, 1}, ForwardCase{90, {0, 0, 3}, 0}),
+                         dl::test::case_name);
 
 TEST(Speeds, ABackwardMovingCarHasPositionZMinusOne) {
     CarWorld w;

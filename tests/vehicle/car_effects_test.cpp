@@ -8,13 +8,14 @@
 #include "platform/physics/test_track.h"
 #include "render/LensFlare.h"
 
+#include "kit/Cases.h"
+
 namespace car_test {
 namespace {
 
 // ---- skid sounds and smoke ----
 
-struct SkidCase {
-    const char* name;
+struct SkidCase : dl::test::Named {
     bool grass;
     float slip, mph;
     bool handbrake;
@@ -57,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SkidCase{"RoadSlides", false, 0.2f, 20, false, false, false, true, true, false},
                     SkidCase{"RoadSmokes", false, 0.35f, 20, false, false, false, true, true, true},
                     SkidCase{"RoadHandbrake", false, 0, 6, true, false, false, true, true, true},
-                    SkidCase{"RoadHandbrakeSlow", false, 0, 5, true, false, false, false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                    SkidCase{"RoadHandbrakeSlow", false, 0, 5, true, false, false, false, true, false}), dl::test::case_name);
 
 TEST(SkidByGround, AWheelInTheAirSilencesAndClearsEverything) {
     CarWorld w({.car_position = {-0.3f, kRideHeight, -900}, .ground = false});
@@ -94,6 +94,9 @@ struct ExhaustCase {
     float mph;
     bool throttle;
     bool idle, heavy;
+    friend std::ostream& operator<<(std::ostream& os, const ExhaustCase& c) {
+        return os << c.mph << " mph" << (c.throttle ? " throttle" : "");
+    }
 };
 
 class ExhaustSmoke : public testing::TestWithParam<ExhaustCase> {};
@@ -111,7 +114,8 @@ TEST_P(ExhaustSmoke, FollowsSpeedAndThrottle) {
 INSTANTIATE_TEST_SUITE_P(Table, ExhaustSmoke,
                          testing::Values(ExhaustCase{0, false, true, false}, ExhaustCase{5, true, true, true},
                                          ExhaustCase{10, true, true, false}, ExhaustCase{19.9f, false, true, false},
-                                         ExhaustCase{20, true, false, false}));
+                                         ExhaustCase{20, true, false, false}),
+                         dl::test::case_name);
 
 TEST(ExhaustFlame, FlashesAtOnceForAWhileThenAfterFiveSecondsOfThrottle) {
     CarWorld w;
@@ -140,8 +144,7 @@ TEST(ExhaustFlame, WithoutThrottleTheTimerStands) {
 
 // ---- lights ----
 
-struct LightCase {
-    const char* name;
+struct LightCase : dl::test::Named {
     const char* key;
     float mph, position_z;
     bool brake_lights, reversing_lights;
@@ -166,8 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Lights,
                                          LightCase{"Rolling", "", 10, 1, false, false},
                                          LightCase{"Handbrake", "Space", 10, 1, true, false},
                                          LightCase{"ReverseRollingBack", "Down", 10, -1, false, true},
-                                         LightCase{"ReverseStillRollingForward", "Down", 10, 1, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         LightCase{"ReverseStillRollingForward", "Down", 10, 1, false, false}), dl::test::case_name);
 
 TEST(Lights, HeadlightsFollowHeadLing) {
     CarWorld w;
@@ -181,6 +183,9 @@ TEST(Lights, HeadlightsFollowHeadLing) {
 struct IndicatorCase {
     float state;
     bool first, second, muted;
+    friend std::ostream& operator<<(std::ostream& os, const IndicatorCase& c) {
+        return os << "state " << c.state;
+    }
 };
 
 class Indicators : public testing::TestWithParam<IndicatorCase> {};
@@ -205,7 +210,8 @@ TEST_P(Indicators, ShowTheirPairsAndPulse) {
 INSTANTIATE_TEST_SUITE_P(Table, Indicators,
                          testing::Values(IndicatorCase{0, false, false, true}, IndicatorCase{1, true, false, false},
                                          IndicatorCase{2, false, true, false}, IndicatorCase{3, true, true, false},
-                                         IndicatorCase{2.5f, true, false, false}));
+                                         IndicatorCase{2.5f, true, false, false}),
+                         dl::test::case_name);
 
 // ---- reset ----
 
@@ -272,8 +278,7 @@ TEST(Reset, KeyRPutsTheCarUprightOverAndUpWithoutTouchingItsMotion) {
 
 // ---- crashes ----
 
-struct CrashCase {
-    const char* name;
+struct CrashCase : dl::test::Named {
     float speed;
     int contacts;
     bool own_transform;
@@ -306,8 +311,7 @@ TEST_P(Crashes, SparkAndSoundForEveryContactOfAHardHit) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Crashes,
                          testing::Values(CrashCase{"Hard", 3, 3, false, 3}, CrashCase{"ExactlyTwoAndAHalf", 2.5f, 2, false, 0},
-                                         CrashCase{"OwnTransform", 10, 2, true, 0}, CrashCase{"NoContacts", 10, 0, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         CrashCase{"OwnTransform", 10, 2, true, 0}, CrashCase{"NoContacts", 10, 0, false, 0}), dl::test::case_name);
 
 // Counts the hard contacts the car's object is told about.
 class ContactCounter final : public dl::Behaviour {

@@ -2,11 +2,16 @@
 // the asked size, and the three pieces line up.
 #include "platform/render/mesh_generators_checks.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 struct CarCase {
     int nose, tail;
     float bevel;
+    friend std::ostream& operator<<(std::ostream& os, const CarCase& c) {
+        return os << "nose" << c.nose << "_tail" << c.tail << (c.bevel > 0 ? "_bevelled" : "_square");
+    }
 };
 
 class CarShapes : public testing::TestWithParam<CarCase> {};

@@ -13,6 +13,8 @@
 #include "vehicle/CarPhysics.h"
 #include "vehicle/WheelEffects.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using dl::test::kCarRideHeight;
@@ -109,6 +111,9 @@ protected:
 struct SlipCase {
     float lateral_speed;  // m/s, to the car's right
     bool slides;
+    friend std::ostream& operator<<(std::ostream& os, const SlipCase& c) {
+        return os << "lateral " << c.lateral_speed;
+    }
 };
 
 class SlipThreshold : public SkidTrails, public testing::WithParamInterface<SlipCase> {};
@@ -127,12 +132,18 @@ TEST_P(SlipThreshold, ASlidingWheelLaysATrail) {
 INSTANTIATE_TEST_SUITE_P(Table, SlipThreshold,
                          testing::Values(SlipCase{0, false}, SlipCase{0.5f * std::tan(0.126f), false},
                                          SlipCase{0.5f * std::tan(0.134f), true},
-                                         SlipCase{-0.5f * std::tan(0.134f), true}, SlipCase{2, true}));
+                                         SlipCase{-0.5f * std::tan(0.134f), true}, SlipCase{2, true}),
+                         dl::test::case_name);
 
 struct BrakeCase {
     bool brake, handbrake;
     float mph;
     bool marks;
+    friend std::ostream& operator<<(std::ostream& os, const BrakeCase& c) {
+        os << (c.brake ? "brake " : "") << (c.handbrake ? "handbrake " : "");
+        if (!c.brake && !c.handbrake) os << "no brake ";
+        return os << c.mph << " mph";
+    }
 };
 
 class BrakingMarks : public SkidTrails, public testing::WithParamInterface<BrakeCase> {};
@@ -150,7 +161,8 @@ TEST_P(BrakingMarks, ThePlayerBrakingAboveFiveMarksEveryGroundedWheel) {
 INSTANTIATE_TEST_SUITE_P(Table, BrakingMarks,
                          testing::Values(BrakeCase{true, false, 5.01f, true}, BrakeCase{true, false, 5, false},
                                          BrakeCase{false, true, 20, true}, BrakeCase{false, true, 5, false},
-                                         BrakeCase{true, true, 60, true}, BrakeCase{false, false, 60, false}));
+                                         BrakeCase{true, true, 60, true}, BrakeCase{false, false, 60, false}),
+                         dl::test::case_name);
 
 TEST_F(SkidTrails, OneTrailPerSkidRidesUnderTheWheel) {
     brake(true);

@@ -16,6 +16,8 @@
 #include "prefs/PreferenceStore.h"
 #include "world/PlayingEggs.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 // Car templates "Car0".."Car2": a body tagged "Player", floating (no gravity) so that its
@@ -95,6 +97,10 @@ protected:
 struct StoredCar {
     std::optional<int> playing;
     const char* made;
+    friend std::ostream& operator<<(std::ostream& os, const StoredCar& c) {
+        if (c.playing) return os << "playing " << *c.playing;
+        return os << "nothing stored";
+    }
 };
 
 class SelectedCar : public Spawning, public testing::WithParamInterface<StoredCar> {};
@@ -115,7 +121,8 @@ TEST_P(SelectedCar, IsMadeAtTheSpawnerBeforeTheFirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SelectedCar,
                          testing::Values(StoredCar{std::nullopt, "Car0"}, StoredCar{0, "Car0"}, StoredCar{1, "Car1"},
-                                         StoredCar{2, "Car2"}));
+                                         StoredCar{2, "Car2"}),
+                         dl::test::case_name);
 
 class UnknownCar : public Spawning, public testing::WithParamInterface<int> {};
 
@@ -129,7 +136,8 @@ TEST_P(UnknownCar, LogsOneLineAndMakesNothing) {
     EXPECT_NE(log[0].find("PlayingEggs.Player[" + std::to_string(GetParam()) + "]"), std::string::npos) << log[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UnknownCar, testing::Values(3, -1, 1000));
+INSTANTIATE_TEST_SUITE_P(Table, UnknownCar, testing::Values(3, -1, 1000),
+                         dl::test::case_name);
 
 TEST_F(Spawning, ATemplateThatCannotBeMadeIsReportedAndLeavesNoCar) {
     dl::GameObject& go = engine.scene().create_object("Spawn");
@@ -175,6 +183,9 @@ TEST_F(Spawning, TheWaitIsInGameTime) {
 struct MarkerCase {
     dl::Vec3 euler;
     float yaw;
+    friend std::ostream& operator<<(std::ostream& os, const MarkerCase& c) {
+        return os << "euler " << c.euler.x << " " << c.euler.y << " " << c.euler.z;
+    }
 };
 
 class TiltedMarker : public Spawning, public testing::WithParamInterface<MarkerCase> {};
@@ -192,7 +203,8 @@ TEST_P(TiltedMarker, StillGivesAnUprightCarWithTheMarkersHeading) {
 INSTANTIATE_TEST_SUITE_P(Table, TiltedMarker,
                          testing::Values(MarkerCase{{0, 0, 0}, 0}, MarkerCase{{0, 250, 0}, 250},
                                          MarkerCase{{30, 70, 0}, 70}, MarkerCase{{0, 70, -25}, 70},
-                                         MarkerCase{{20, 135, 15}, 135}));
+                                         MarkerCase{{20, 135, 15}, 135}),
+                         dl::test::case_name);
 
 TEST_F(Spawning, ThePlacementLeavesTheCarsMotionAlone) {
     level();

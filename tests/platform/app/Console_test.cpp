@@ -14,6 +14,8 @@
 #include "render/Screenshot.h"
 #include "services/Quit.h"
 
+#include "kit/Cases.h"
+
 namespace dl {
 
 struct ConsoleProbe final : Component {
@@ -155,6 +157,9 @@ TEST_F(ConsoleTest, ErrorLinesNameTheLineTheCommandAndTheFault) {
 struct ErrorCase {
     const char* line;
     const char* fault;
+    friend std::ostream& operator<<(std::ostream& os, const ErrorCase& c) {
+        return os << c.line;
+    }
 };
 
 class ConsoleErrors : public ConsoleTest, public testing::WithParamInterface<ErrorCase> {};
@@ -212,11 +217,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"expect /Car ConsoleProbe.Count == 3", "expected ConsoleProbe.Count == 3, but it is 0"},
         ErrorCase{"expect /Car ConsoleProbe.Label < b", "only numbers and vectors can be ordered; got \"start\""},
         ErrorCase{"load Nowhere", "scene \"Nowhere\" not found"},
-        ErrorCase{"dump /Nowhere", "no object at /Nowhere"}));
+        ErrorCase{"dump /Nowhere", "no object at /Nowhere"}),
+                         dl::test::case_name);
 
 struct GetCase {
     const char* line;
     const char* printed;
+    friend std::ostream& operator<<(std::ostream& os, const GetCase& c) {
+        return os << c.line;
+    }
 };
 
 class ConsoleGets : public ConsoleTest, public testing::WithParamInterface<GetCase> {};
@@ -239,12 +248,16 @@ INSTANTIATE_TEST_SUITE_P(
         GetCase{"get /Hidden GameObject.active", R"({"path":"/Hidden","field":"GameObject.active","value":false})"},
         GetCase{"get /Car GameObject.tag", R"({"path":"/Car","field":"GameObject.tag","value":"Player"})"},
         GetCase{"get \"/Menu/Play Button\" GameObject.name  # quoted",
-                R"({"path":"/Menu/Play Button","field":"GameObject.name","value":"Play Button"})"}));
+                R"({"path":"/Menu/Play Button","field":"GameObject.name","value":"Play Button"})"}),
+                         dl::test::case_name);
 
 struct SetCase {
     const char* set_line;
     const char* get_line;
     const char* value;
+    friend std::ostream& operator<<(std::ostream& os, const SetCase& c) {
+        return os << c.set_line;
+    }
 };
 
 class ConsoleSets : public ConsoleTest, public testing::WithParamInterface<SetCase> {};
@@ -270,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"set /Car Transform.position 0,10,0", "get /Car/Wheel Transform.position", "[0.0,10.0,0.0]"},
         SetCase{"set /Car Transform.local_scale 2,2,2", "get /Car Transform.local_scale", "[2.0,2.0,2.0]"},
         SetCase{"set /Hidden GameObject.active true", "get tag:Secret GameObject.name", "\"Hidden\""},
-        SetCase{"set /Car GameObject.tag Rival", "get tag:Rival GameObject.name", "\"Car\""}));
+        SetCase{"set /Car GameObject.tag Rival", "get tag:Rival GameObject.name", "\"Car\""}),
+                         dl::test::case_name);
 
 TEST_F(ConsoleTest, SetActiveFalseHidesTheObjectFromUpdates) {
     EXPECT_TRUE(run("frames 1\nset tag:Player GameObject.active false\nframes 3\n").empty());
@@ -284,6 +298,10 @@ struct CallCase {
     float speed;
     bool flag;
     const char* label;
+    friend std::ostream& operator<<(std::ostream& os, const CallCase& c) {
+        for (const char* p = c.line; *p; ++p) os << (*p == '"' ? " quoted " : std::string(1, *p));
+        return os;
+    }
 };
 
 class ConsoleCalls : public ConsoleTest, public testing::WithParamInterface<CallCase> {};
@@ -306,7 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CallCase{"call /Car ConsoleProbe.Scale 2", 10, 3.0f, false, "start"},
                     CallCase{"call /Car ConsoleProbe.Rename 3", 10, 1.5f, false, "3"},
                     CallCase{"call /Car ConsoleProbe.Rename \"Level 2\"", 10, 1.5f, false, "Level 2"},
-                    CallCase{"call /Car ConsoleProbe.Rename Level 2", 10, 1.5f, false, "Level 2"}));
+                    CallCase{"call /Car ConsoleProbe.Rename Level 2", 10, 1.5f, false, "Level 2"}),
+                         dl::test::case_name);
 
 TEST_F(ConsoleTest, FramesAndSecondsRunTheEngine) {
     EXPECT_TRUE(run("frames 3\nseconds 0.5\nframes 0\n").empty());

@@ -8,17 +8,18 @@
 #include "content_test_components.h"
 #include "content_test_support.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using namespace content_test;
 
-struct BadCase {
-    const char* label;
+struct BadCase : dl::test::Named {
     std::map<std::string, std::string> files;  // relative to the content folder
     std::string message;                       // the whole line, or its start when ending in "..."
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class BadContent : public testing::TestWithParam<BadCase> {};
 
@@ -90,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadContent, testing::Values(
             "content/templates/Bent.json: invalid JSON at line 1, column 10: ..."},
     BadCase{"OverrideOfMissingChild",
             {{kScene, R"({"objects": [{"template": "T", "overrides": {"Nope": {"active": false}}}]})"}, {"templates/T.json", R"({"name": "T"})"}},
-            kPrefix + R"(/T: overrides: no object at path "Nope")"}),
-    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.label); });
+            kPrefix + R"(/T: overrides: no object at path "Nope")"}), dl::test::case_name);
 
 TEST(InstantiateErrors, BrokenTemplateLeavesNothingActiveAndNothingAwake) {
     TempContent content;

@@ -7,6 +7,8 @@
 
 #include "core/Log.h"
 
+#include "kit/Cases.h"
+
 namespace dl {
 namespace {
 
@@ -41,6 +43,9 @@ struct AxisKeyCase {
     const char* key;
     const char* axis;
     float direction;
+    friend std::ostream& operator<<(std::ostream& os, const AxisKeyCase& c) {
+        return os << c.key;
+    }
 };
 
 class DigitalAxisKeys : public InputTest, public ::testing::WithParamInterface<AxisKeyCase> {};
@@ -70,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, DigitalAxisKeys,
                          ::testing::Values(AxisKeyCase{"D", "Horizontal", 1}, AxisKeyCase{"Right", "Horizontal", 1},
                                            AxisKeyCase{"A", "Horizontal", -1}, AxisKeyCase{"Left", "Horizontal", -1},
                                            AxisKeyCase{"W", "Vertical", 1}, AxisKeyCase{"Up", "Vertical", 1},
-                                           AxisKeyCase{"S", "Vertical", -1}, AxisKeyCase{"Down", "Vertical", -1}));
+                                           AxisKeyCase{"S", "Vertical", -1}, AxisKeyCase{"Down", "Vertical", -1}),
+                         dl::test::case_name);
 
 TEST_F(InputTest, OppositeKeySnapsToZeroFirst) {
     in.press_key("W");

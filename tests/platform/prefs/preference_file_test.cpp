@@ -13,6 +13,8 @@
 #include "prefs/PreferenceStore.h"
 #include "prefs_test_support.h"
 
+#include "kit/Cases.h"
+
 namespace dl {
 namespace {
 
@@ -208,8 +210,7 @@ TEST_F(PreferenceFileTest, FailedCommitKeepsTheValuesAndRetries) {
     EXPECT_EQ(committed_value(file(), "Cashing"), 6);
 }
 
-struct DamageCase {
-    const char* name;
+struct DamageCase : dl::test::Named {
     void (*make)(const fs::path& file);
     const char* sqlite_message;  // empty: any message
     bool with_stale_journal;     // a -wal file lies beside it, to be moved along
@@ -280,8 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                        for (std::size_t i = 4096; i < 8192; ++i) bytes[i] = static_cast<char>(0xA5);
                        test::write_file(f, bytes);
                    },
-                   "database disk image is malformed", false}),
-    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+                   "database disk image is malformed", false}), dl::test::case_name);
 
 TEST_F(PreferenceFileTest, SecondDamagedFileDoesNotReplaceTheFirst) {
     test::write_file(file(), std::string(4096, 'x'));

@@ -5,6 +5,8 @@
 #include "core/FieldTraits.h"
 #include "mesh_generators_checks.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using meshgen_test::generate;
@@ -18,6 +20,9 @@ std::size_t triangles_coloured(const dl::Mesh& m, dl::Color c) {
 struct BadParam {
     const char* recipe;
     const char* names;  // what the message must contain
+    friend std::ostream& operator<<(std::ostream& os, const BadParam& c) {
+        return os << c.recipe;
+    }
 };
 
 class BadParams : public testing::TestWithParam<BadParam> {};
@@ -51,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BadParams, testing::Values(
     BadParam{R"({"generator": "checkpoint_ring", "thickness": 5})", "checkpoint_ring.thickness"},
     BadParam{R"({"generator": "checkpoint_ring", "segments": 4})", "checkpoint_ring.segments"},
     BadParam{R"({"generator": "arrow", "width": -1})", "arrow.width"},
-    BadParam{R"({"generator": "arrow", "offset": [1, 2]})", "arrow.offset"}));
+    BadParam{R"({"generator": "arrow", "offset": [1, 2]})", "arrow.offset"}),
+                         dl::test::case_name);
 
 TEST(WheelColours, TyreAndRimTakeTheirOwnColours) {
     const dl::Color rim{0.8f, 0.6f, 0.1f}, tyre{0.05f, 0.05f, 0.05f};
@@ -168,6 +174,9 @@ struct FacingCase {
     const char* recipe;
     dl::Color colour;
     dl::Vec3 facing;
+    friend std::ostream& operator<<(std::ostream& os, const FacingCase& c) {
+        return os << c.recipe;
+    }
 };
 
 class Openings : public testing::TestWithParam<FacingCase> {};
@@ -178,6 +187,7 @@ TEST_P(Openings, FaceTheWayTheyAreSeen) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Openings, testing::Values(
     FacingCase{R"({"generator": "lamp_post", "lamp_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::down()},
-    FacingCase{R"({"generator": "road_strip", "line_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::up()}));
+    FacingCase{R"({"generator": "road_strip", "line_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::up()}),
+                         dl::test::case_name);
 
 }  // namespace

@@ -2,13 +2,14 @@
 // outward, and as large as asked.
 #include "mesh_generators_checks.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using meshgen_test::Facing;
 using meshgen_test::Size;
 
-struct GeneratorCase {
-    const char* label;
+struct GeneratorCase : dl::test::Named {
     const char* recipe;
     dl::Vec3 lo, hi;  // the size asked for
     Size size;
@@ -48,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Generators, testing::Values(
     GeneratorCase{"Ramp", R"({"generator": "ramp", "length": 8, "width": 3, "height": 1.5})", {-1.5f, 0, -4}, {1.5f, 1.5f, 4}, M, S},
     GeneratorCase{"CheckpointRing", R"({"generator": "checkpoint_ring"})", {-4.15f, -4.15f, -0.15f}, {4.15f, 4.15f, 0.15f}, M, S},
     GeneratorCase{"Arrow", R"({"generator": "arrow", "length": 3, "width": 1.5, "thickness": 0.2})", {-0.75f, -0.1f, -1.5f},
-                  {0.75f, 0.1f, 1.5f}, M, S}),
-    [](const testing::TestParamInfo<GeneratorCase>& info) { return std::string(info.param.label); });
+                  {0.75f, 0.1f, 1.5f}, M, S}), dl::test::case_name);
 
 TEST(Generators, AreAllRegistered) {
     for (const char* name : {"wheel", "road_strip", "terrain_patch", "building", "tree", "lamp_post", "barrier", "ramp", "checkpoint_ring",
@@ -62,6 +62,9 @@ struct StyleCase {
     const char* generator;
     const char* key;
     int count;
+    friend std::ostream& operator<<(std::ostream& os, const StyleCase& c) {
+        return os << c.generator << "_" << c.key;
+    }
 };
 
 class Styles : public testing::TestWithParam<StyleCase> {};
@@ -73,6 +76,6 @@ TEST_P(Styles, DifferFromEachOther) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Styles, testing::Values(
     StyleCase{"wheel", "rim_style", 5}, StyleCase{"tree", "style", 2}, StyleCase{"tree", "seed", 3}),
-    [](const testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.generator) + "_" + info.param.key; });
+    dl::test::case_name);
 
 }  // namespace

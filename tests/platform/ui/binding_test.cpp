@@ -3,6 +3,8 @@
 #include "ui/Slider.h"
 #include "ui/UiBinding.h"
 
+#include "kit/Cases.h"
+
 DL_COMPONENT_AS(dl::test::CallRecorder, CallRecorder) {
     t.op("Hit", &dl::test::CallRecorder::Hit);
     t.op("Count", &dl::test::CallRecorder::Count);
@@ -18,6 +20,9 @@ struct CallCase {
     std::string operation;
     nlohmann::json argument;
     std::string call;
+    friend std::ostream& operator<<(std::ostream& os, const CallCase& c) {
+        return os << c.operation;
+    }
 };
 
 class BindingCalls : public UiWorld, public testing::WithParamInterface<CallCase> {};
@@ -37,12 +42,18 @@ INSTANTIATE_TEST_SUITE_P(Table, BindingCalls,
                                          CallCase{"CallRecorder.Count", 2, "Count 2"},
                                          CallCase{"CallRecorder.Toggle", true, "Toggle true"},
                                          CallCase{"CallRecorder.Amount", 0.5, "Amount 0.500000"},
-                                         CallCase{"CallRecorder.Say", "hi", "Say hi"}));
+                                         CallCase{"CallRecorder.Say", "hi", "Say hi"}),
+                         dl::test::case_name);
 
 struct FaultCase {
     std::string operation;
     nlohmann::json argument;
     std::string message;
+    friend std::ostream& operator<<(std::ostream& os, const FaultCase& c) {
+        os << c.operation;
+        if (!c.argument.is_null()) os << " " << c.argument.dump();
+        return os;
+    }
 };
 
 class BindingFaults : public UiWorld, public testing::WithParamInterface<FaultCase> {};
@@ -70,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"Nothing.Hit", nullptr, "no component type Nothing"},
                     FaultCase{"Button.ui_click", nullptr, "no component Button on /Recorder"},
                     FaultCase{"CallRecorder.Count", nullptr, "CallRecorder.Count needs an argument"},
-                    FaultCase{"CallRecorder.Count", "two", "CallRecorder.Count: expected a whole number, got a string"}));
+                    FaultCase{"CallRecorder.Count", "two", "CallRecorder.Count: expected a whole number, got a string"}),
+                         dl::test::case_name);
 
 TEST_F(UiWorld, AValueEventPassesItsValueWhenTheBindingHasNone) {
     Slider& s = image("Music", {0, 0}, {200, 40}).add_component<Slider>();
@@ -104,6 +116,9 @@ private:
 struct ParseCase {
     nlohmann::json json;
     std::string error;  // empty: parses
+    friend std::ostream& operator<<(std::ostream& os, const ParseCase& c) {
+        return os << c.json.dump();
+    }
 };
 
 class BindingContent : public UiWorld, public testing::WithParamInterface<ParseCase> {};
@@ -135,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{{"target", "/Nope"}, {"operation", "A.B"}}, "target: no object at path \"/Nope\""},
         ParseCase{{{"target", "/Features"}, {"operation", "GasTrue"}}, "operation \"GasTrue\" is not written Type.Operation"},
         ParseCase{{{"target", "/Features"}, {"op", "A.B"}}, "a binding has no field \"op\""},
-        ParseCase{"A.B", "expected a binding {\"target\", \"operation\", \"argument\"}, got a string"}));
+        ParseCase{"A.B", "expected a binding {\"target\", \"operation\", \"argument\"}, got a string"}),
+                         dl::test::case_name);
 
 }  // namespace
 }  // namespace dl::test
