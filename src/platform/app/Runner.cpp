@@ -92,8 +92,9 @@ int run(const AppOptions& options, const char* argv0) {
     Run r;
     const auto data_dir = resolve_data_dir(options.data_dir);
     if (data_dir.empty()) return start_error("no folder for saved data; give --data-dir DIR or set HOME");
-    // Playing on without a store file would lose everything the player earns.
-    if (!r.store.open(data_dir)) return start_error("cannot keep saved data in " + data_dir.string());
+    // Playing on without a store file would lose everything the player earns. The store has
+    // said why in its one line.
+    if (!r.store.open(data_dir)) return kFailed;
     r.store.make_current();
 
     const auto content_dir = resolve_content_dir(options.content_dir, argv0);

@@ -26,6 +26,7 @@ bool PreferenceStore::open(const std::filesystem::path& data_dir) {
     file_ = PreferenceFile::open(data_dir, loaded);
     if (!file_) return false;
     // Saved values of an earlier file belong to that file; unsaved writes are kept and saved here.
+    file_->set_wait(play_wait);
     std::erase_if(values_, [](const auto& item) { return !item.second.dirty; });
     for (auto& row : loaded) {
         const auto it = values_.find(row.key);

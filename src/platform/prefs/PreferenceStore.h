@@ -1,6 +1,7 @@
 #pragma once
 // Saved int and float values under string keys. Reads and writes touch only memory; changed keys
 // are written to prefs.sqlite in one transaction at most twice a second, and on flush().
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +21,9 @@ class PreferenceFile;
 class PreferenceStore {
 public:
     static constexpr double commit_interval_seconds = 0.5;
+    // How long a save during play waits for another program's write lock: a short hold passes
+    // without a visible stall, and a longer one is retried at the next commit.
+    static constexpr std::chrono::milliseconds play_wait{20};
 
     // Memory-only until open() succeeds.
     PreferenceStore();
