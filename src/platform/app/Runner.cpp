@@ -66,18 +66,32 @@ struct Run {
     std::unique_ptr<AppSystem> app_system;
     std::unique_ptr<Engine> engine;
 
-    ~Run() {
+    ~Run() { shut_down(); }
+
+    // Ends the game, then makes the last save, which also takes what objects wrote as they went.
+    // False when changes could not be saved (the store has said which).
+    bool shut_down() {
         if (engine) {
             for (auto& s : systems) engine->remove_system(*s);
             if (app_system) engine->remove_system(*app_system);
         }
         engine.reset();
         while (!systems.empty()) systems.pop_back();  // in reverse order of creation
-        store.flush();
+        return store.save_before_exit();
     }
 };
 
+int play(Run& r, const AppOptions& options, const char* argv0);
+
+// Every way out of a run passes the last save, and a save that failed fails the run.
 int run(const AppOptions& options, const char* argv0) {
+    Run r;
+    int status = play(r, options, argv0);
+    if (!r.shut_down() && status == 0) status = kFailed;
+    return status;
+}
+
+int play(Run& r, const AppOptions& options, const char* argv0) {
     const auto factories = system_factories();
     if (!options.headless && !has_factory(factories, "window"))
         return start_error("this build has no windowed runtime; use --headless");
@@ -90,11 +104,11 @@ int run(const AppOptions& options, const char* argv0) {
     }
     const bool has_script = options.script.has_value();
 
-    Run r;
     const auto data_dir = resolve_data_dir(options.data_dir);
     if (data_dir.empty()) return start_error("no folder for saved data; give --data-dir DIR or set HOME");
-    // Playing on without a store file would lose everything the player earns.
-    if (!r.store.open(data_dir)) return start_error("cannot keep saved data in " + data_dir.string());
+    // Playing on without a store file would lose everything the player earns. The store has
+    // said why in its one line.
+    if (!r.store.open(data_dir)) return kFailed;
     r.store.make_current();
 
     const auto content_dir = resolve_content_dir(options.content_dir, argv0);
@@ -136,7 +150,7 @@ int run(const AppOptions& options, const char* argv0) {
 
     FrameLoop frames(engine, options.headless ? FrameLoop::kHeadlessFramesPerSecond : 0.0);
     const auto first = engine.load_scene_async(options.scene);
-    if (!frames.run_until_loaded(*first)) return 0;  // quit while loading; Run saves on the way out
+    if (!frames.run_until_loaded(*first)) return 0;  // quit while loading; run() saves on the way out
     if (first->failed) return start_error("cannot load the scene " + options.scene + ": " + first->error);
 
     int status = 0;

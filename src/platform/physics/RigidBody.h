@@ -28,6 +28,10 @@ enum class ForceMode {
 
 class RigidBody final : public Component {
 public:
+    // The lightest body the solver is given. Content and the console are refused anything
+    // lighter; code that sets less gets this, with one log line.
+    static constexpr float min_mass = 0.01f;  // kg
+
     float mass = 1;
     float drag = 0;                    // v ← v·max(0, 1 − drag·dt) each step
     float angular_drag = 0.05f;        // the same for the angular velocity

@@ -27,8 +27,21 @@ public:
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
+        // A test may have taken write or read permission away; give it back so all can go.
+        make_writable(path_);
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
+    }
+
+    // Gives the owner every permission on the folder and everything in it.
+    static void make_writable(const std::filesystem::path& dir) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
