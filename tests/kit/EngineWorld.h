@@ -46,9 +46,12 @@ public:
             bool wanted = false;
             for (std::string_view name : names) wanted |= f.name == name;
             if (!wanted) continue;
-            systems_.push_back({f.name, f.make(engine, options)});
-            engine.add_system(*systems_.back().system);
+            start(f, options);
         }
+    }
+    // Every system the linked modules register, as the game's start-up makes them.
+    void add_all_systems(const RunOptions& options = {}) {
+        for (const auto& f : system_factories()) start(f, options);
     }
     // The running system of that name, or nullptr.
     System* system(std::string_view name) const {
@@ -68,6 +71,13 @@ public:
     Engine engine;
 
 private:
+    void start(const SystemFactory& f, const RunOptions& options) {
+        auto made = f.make(engine, options);
+        if (!made) return;  // a module with nothing to run here (the window, headless)
+        engine.add_system(*made);
+        systems_.push_back({f.name, std::move(made)});
+    }
+
     struct Running {
         std::string name;
         std::unique_ptr<System> system;
