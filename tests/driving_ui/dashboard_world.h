@@ -1,10 +1,11 @@
 #pragma once
-// The chase camera's and the dashboard's world: the kit's engine world with input and physics, saved
-// data in a memory-only store of its own, and, as a test asks for them, a player car (its
+// The chase camera's and the dashboard's world: the kit's engine world with input and physics,
+// saved data in a memory-only store of its own, and, as a test asks for them, a player car (its
 // CarPhysics switched off so a test sets Mph and the rest directly; on request it stands on flat
-// ground on a rigid body and four physics wheels, its motion held by SlideHold), the chase camera,
-// and the "Features" object with the touch controls and the dashboard wired to its texts, needles,
-// gauge, panel, grip selector, six cameras, four random views and twelve action viewpoints.
+// ground on a rigid body and four physics wheels, its motion held by SlideHold), the chase
+// camera, and the "Features" object with the touch controls and the dashboard wired to its texts,
+// needles, gauge, panel, grip selector, six cameras, four random views and twelve action
+// viewpoints.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -32,7 +32,8 @@ private:
 
 // Runs frames of 1/60 s until the load is done or failed; the parser thread needs a few frames
 // at most. `progress`, when given, gets the load's progress after every frame.
-inline std::shared_ptr<SceneLoad> run_load(Engine& engine, const std::string& name, std::vector<float>* progress = nullptr) {
+inline std::shared_ptr<SceneLoad> run_load(Engine& engine, const std::string& name,
+                                           std::vector<float>* progress = nullptr) {
     auto load = engine.load_scene_async(name);
     for (int i = 0; i < 1'000'000 && !load->done && !load->failed; ++i) {
         engine.frame(1 / 60.f);
