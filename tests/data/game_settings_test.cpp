@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Controls, testing::Values(
     ControlCase{"Controls", false, 2, 1, 3, 3},
     ControlCase{"Resolutions", false, 3, 2, 0, 0},
     ControlCase{"Color Correction", false, 4, 1, 0, 0}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 // ---- the view distance is saved truncated toward zero ----
 
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DistanceTruncation, testing::Values(
     DistanceCase{0, 1e10f, 5e9f, std::numeric_limits<int>::max()},
     DistanceCase{-1e10f, 0, -5e9f, std::numeric_limits<int>::min()},
     DistanceCase{0, 3000, kNaN, 0}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 // ---- with no camera, the camera keys are not written ----
 
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OutOfRangeDropdowns, testing::Values(
     OutOfRangeCase{1, 6, "Graphics"}, OutOfRangeCase{1, -1, "Graphics"},
     OutOfRangeCase{3, 4, "Resolutions"}, OutOfRangeCase{3, -1, "Resolutions"},
     OutOfRangeCase{4, 2, "Color Correction"}, OutOfRangeCase{4, -1, "Color Correction"}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 // A saved value no entry shows (an older build's list) is not applied either.
 TEST_F(SettingsTest, AnOutOfRangeSavedQualityIsNotApplied) {
@@ -217,7 +217,7 @@ TEST_P(SchemeByScene, IsSavedEverywhereAndPassedOutsideTheGarage) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SchemeByScene, testing::Values(
     SchemeCase{"Garage", false}, SchemeCase{"City", true}, SchemeCase{"garage", true}, SchemeCase{"Bos", true}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 // ---- the settings act on the engine ----
 

@@ -60,7 +60,7 @@ TEST_P(ByStoredLanguage, AppliesTheAlternativeTextsOnlyWhenItReadsZero) {
 INSTANTIATE_TEST_SUITE_P(Table, ByStoredLanguage, testing::Values(
     LanguageCase{std::nullopt, true}, LanguageCase{0, true}, LanguageCase{1, false}, LanguageCase{2, false},
     LanguageCase{-1, false}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 TEST_F(LanguageSwitch, LaterChangesToALabelAreKept) {
     store.set_int("Language", 0);

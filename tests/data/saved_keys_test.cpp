@@ -131,6 +131,6 @@ TEST_P(FirstRun, WritesThePresetColumnAndLeavesOtherKeysAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Presets, FirstRun, testing::Values(PresetCase{"Low", Preset::Low}, PresetCase{"Medium", Preset::Medium},
                                                      PresetCase{"Ultra", Preset::Ultra}),
-                         dl::test::case_name);
+                                                     dl::test::case_name);
 
 }  // namespace

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SpeedResponse,
                          testing::Values(SpeedCase{0, 5, 50, 2.5f}, SpeedCase{37.5f, 5.25f, 55, 3.5f},
                                          SpeedCase{75, 5.5f, 60, 4.5f}, SpeedCase{150, 5.5f, 60, 4.5f},
                                          SpeedCase{300, 5.5f, 60, 4.5f}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(ChaseCamera, SwitchedOffResponsesLeaveTheSceneValues) {
     chase->Dampening = 7;
@@ -115,7 +115,7 @@ TEST_P(Shake, HeightAndOffsetPulseOnlyAboveSeventy) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Shake, testing::Values(ShakeCase{0, false}, ShakeCase{70, false}, ShakeCase{70.01f, true},
                                                        ShakeCase{140, true}),
-                         dl::test::case_name);
+                                                       dl::test::case_name);
 
 // ---- follow view ----
 
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FollowCase{"E wins over Q", 30, 1, {"Q", "E"}, -90},
                     FollowCase{"B wins over E", 30, 1, {"E", "B"}, 180},
                     FollowCase{"a key overrides reversing", 30, -1, {"Q"}, 90}),
-                         dl::test::case_name);
+                    dl::test::case_name);
 
 TEST_F(ChaseCamera, TurnsAtTheDampingRateTheShorterWayRound) {
     car.root->transform().set_euler_angles({0, 170, 0});
@@ -196,7 +196,7 @@ TEST_P(ScrollWheel, ChangesTheDistanceUntilTheSpeedResponseRewritesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScrollWheel, testing::Values(ScrollCase{true, 5}, ScrollCase{false, 4.5f}),
-                         dl::test::case_name);
+dl::test::case_name);
 
 // ---- orbit view ----
 
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Arming,
                                          ArmCase{"2 does not arm", {2}, false},
                                          ArmCase{"disarmed", {1, 0}, false},
                                          ArmCase{"re-armed", {1, 0, 1}, true}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 struct FingerCase : dl::test::Named {
     int fingers;
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Fingers,
                                          FingerCase{"second of two moving", 2, {1}, true},
                                          FingerCase{"only the first of two moving", 2, {0}, false},
                                          FingerCase{"three fingers", 3, {0, 1, 2}, false}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(Orbit, DragMovesPitchAndYawByTwelvePerPixelSecond) {
     chase->Hunding(1);

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // An unknown scheme leaves every group as it is.
                     GroupCase{4, {true, false, true, false}, {true, false, true, false}},
                     GroupCase{-1, {false, true, false, true}, {false, true, false, true}}),
-                         dl::test::case_name);
+                    dl::test::case_name);
 
 TEST_F(TouchWorld, GroupVisibilityIsReappliedEveryFrame) {
     phone->Controls = 1;

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NitroCase{"refilling from empty, 11.9 s", 0, false, 11.9f, 11.9f / 12, false},
                     NitroCase{"full after 12 s and no further", 0, false, 13, 1, false},
                     NitroCase{"off: the car keeps its own values", 0.5f, false, 1, 0.5f + 1 / 12.0f, false}),
-                         dl::test::case_name);
+                    dl::test::case_name);
 
 TEST_F(Dash, BurningNitroHoldsFullThrottle) {
     dash.gauge->fill_amount = 1;
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Indicators,
                          testing::Values(IndicatorCase{0, 0, 1}, IndicatorCase{0, 1, 2}, IndicatorCase{0, 2, 3},
                                          IndicatorCase{2, 1, 0}, IndicatorCase{1, 1, 2}, IndicatorCase{3, 2, 0},
                                          IndicatorCase{3, 0, 1}, IndicatorCase{2, 3, 2}, IndicatorCase{1, -1, 1}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(Dash, IndicatorTwiceSwitchesItOff) {
     frames(1);
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Reset,
                                          ResetCase{"rolled 4.9 degrees", 4.9f, false},
                                          ResetCase{"rolled 6 degrees", 6, true},
                                          ResetCase{"rolled -3 degrees reads 357", -3, true}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(Dash, ResetWorksOncePerSecond) {
     frames(1);
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Gauges,
                          testing::Values(GaugeCase{0, 0, "000", "0"}, GaugeCase{7.6f, 1, "008", "1"},
                                          GaugeCase{123.5f, 4, "124", "4"}, GaugeCase{99.4f, 3, "099", "3"},
                                          GaugeCase{1234, 5, "1234", "5"}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(Dash, NeedlesTurnWithSpeedAndEnginePitchKeepingTheirTilt) {
     dash.kmh->transform().set_local_euler_angles({0, 0, 30});
@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ActionCamera,
                                          ActionCase{"exactly 100: neither", 100, true, false, false},
                                          ActionCase{"far above 100", 101, true, false, true},
                                          ActionCase{"near above 100", 101, false, false, true}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(Dash, ActionCameraLooksAtTheCar) {
     d().Cameraying = 4;

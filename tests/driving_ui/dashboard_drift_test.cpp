@@ -29,7 +29,7 @@ TEST_P(Slides, OnlyAboveAQuarterEitherWay) { EXPECT_EQ(drift_scoring::slides(Get
 INSTANTIATE_TEST_SUITE_P(Table, Slides,
                          testing::Values(SlipCase{0, false}, SlipCase{0.25f, false}, SlipCase{-0.25f, false},
                                          SlipCase{0.2501f, true}, SlipCase{-0.2501f, true}, SlipCase{1.2f, true}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 struct RatingCase {
     float points;
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RatingCase{30000, nullptr}, RatingCase{35000, "Amazing Drift!"}, RatingCase{40000, nullptr},
                     RatingCase{45000, "Insane Drift!"}, RatingCase{50000, nullptr}, RatingCase{50001, "Drift King!"},
                     RatingCase{1e9f, "Drift King!"}),
-                         dl::test::case_name);
+                    dl::test::case_name);
 
 struct PayoutCase {
     long long balance;
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Payout,
                          testing::Values(PayoutCase{571, 3, 571}, PayoutCase{571, 10.9f, 573}, PayoutCase{0, 7.99f, 1},
                                          PayoutCase{100, 999.6f, 349}, PayoutCase{20000001, 400, 20000101},
                                          PayoutCase{INT_MAX - 10, 400, INT_MAX}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 // ---- the drift step, on a parked car whose wheels touch nothing ----
 
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BankCase{"from an empty balance", 0, 1000, 250, 250},
                     BankCase{"a large balance loses no dollar", 20000001, 400, 20000101, 100},
                     BankCase{"the balance stops at the largest saved number", INT_MAX - 10, 400, INT_MAX, 100}),
-                         dl::test::case_name);
+                    dl::test::case_name);
 
 TEST_F(Drift, PaysOntoTheBalanceLastReadNotAFreshRead) {
     store.set_int("Cashing", 100);
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DriftTexts,
                          testing::Values(FormatCase{5, 5, 5, "0,005", "$0,005", "0,005"},
                                          FormatCase{999.6f, 999.4f, 0, "1,000", "$0,999", "0,000"},
                                          FormatCase{1234567, 12345, 54321, "1,234,567", "$12,345", "54,321"}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(Drift, InTheAirNoPointsAccrueAndTheCountdownRuns) {
     frames(1);
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RatingText,
                          testing::Values(RatingTextCase{500, "Normal Drift!"}, RatingTextCase{1000, "before"},
                                          RatingTextCase{10000, "before"}, RatingTextCase{12000, "Great Drift!"},
                                          RatingTextCase{50000, "before"}, RatingTextCase{60000, "Drift King!"}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(Drift, PanelShowsOnlyDuringADriftAndPulsesOncePerSecond) {
     frames(1);
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Sliding,
                                          SlideCase{"sideways to the left", {-6, 0, 10}, 1, 300},
                                          SlideCase{"slow motion halves it", {6, 0, 10}, 0.5f, 150},
                                          SlideCase{"straight ahead", {0, 0, 10}, 1, 0}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(DashWorld, APauseShorterThanTheCountdownContinuesTheDrift) {
     add_car(true);

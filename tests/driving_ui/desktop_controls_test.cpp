@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WheelScheme,
                          testing::Values(WheelCase{"Left", 0, -1}, WheelCase{"Right", 0, 1}, WheelCase{"A", 0, -1},
                                          WheelCase{"D", 0, 1}, WheelCase{"", 0.6f, 0.6f}, WheelCase{"", -1, -1},
                                          WheelCase{"", 0.1f, 0}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(DesktopControls, TheTiltSchemeTakesTheEmulatedTiltOfTheArrowKeys) {
     phone->Controls = 3;
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PadMapping,
                                          PadCase{"leftx", -1, &AndroidPhone::Left}, PadCase{"dpleft", 0, &AndroidPhone::Left},
                                          PadCase{"leftx", 1, &AndroidPhone::Right}, PadCase{"dpright", 0, &AndroidPhone::Right},
                                          PadCase{"x", 0, &AndroidPhone::HandBrake}, PadCase{"b", 0, &AndroidPhone::Brake}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(DesktopControls, ATriggerPressedLessThanHalfwayIsNotAPedal) {
     dl::input().set_gamepad_axis(kPad, "righttrigger", 0.4f);

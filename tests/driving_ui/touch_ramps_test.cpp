@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         RampCase{"both ramps run together", true, false, false, true, 0, 0, 5, 1, 0.25f, 0.25f},
         RampCase{"slowed time slows the ramp", true, false, false, false, 0, 0, 60, 0.01f, 0.03f, 0},
         RampCase{"slowed time slows the return", false, false, false, false, 0.5f, 0, 60, 0.1f, 0.2f, 0}),
-                         dl::test::case_name);
+        dl::test::case_name);
 
 TEST_F(TouchWorld, AThrottleAtRestStaysExactlyZero) {
     frames(30);
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TouchHandlers,
                                          HandlerCase{"RightTrue", "RightFalse", &AndroidPhone::Right},
                                          HandlerCase{"HandBrakeTrue", "HandBrakeFalse", &AndroidPhone::HandBrake},
                                          HandlerCase{"BrakeTrue", "BrakeFalse", &AndroidPhone::Brake}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(TouchWorld, EveryTableFieldIsRegisteredUnderItsOwnName) {
     const dl::TypeInfo* type = dl::Registry::instance().find("AndroidPhone");

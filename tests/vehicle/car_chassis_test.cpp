@@ -98,7 +98,7 @@ TEST_P(CentreOfMass, IsTheMarkersPositionScaledByTheCar) {
 INSTANTIATE_TEST_SUITE_P(Table, CentreOfMass,
                          testing::Values(MassCase{{1, 1, 1}, {0, 0.2f, 0.1f}, {0, 0.2f, 0.1f}},
                                          MassCase{{2, 1.5f, 1}, {0.1f, 0.2f, -0.3f}, {0.2f, 0.3f, -0.3f}}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 // ---- anti-roll bars ----
 
@@ -241,7 +241,7 @@ TEST_P(ForcePoint, SitsJustBelowTheCentreOfMass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ForcePoint, testing::Values(ForcePointCase{-0.2f, 0.82f}, ForcePointCase{0.3f, 0.32f}),
-                         dl::test::case_name);
+dl::test::case_name);
 
 // ---- down-force ----
 

@@ -173,7 +173,7 @@ TEST_P(TouchSchemes, ReadTheirSteeringAndThrottle) {
 INSTANTIATE_TEST_SUITE_P(Table, TouchSchemes,
                          testing::Values(SchemeCase{0, 0.4f, 0.7f}, SchemeCase{1, 0, 0.7f}, SchemeCase{2, 0.4f, 0.7f},
                                          SchemeCase{3, 0.6f, 0.7f}, SchemeCase{5, -0.9f, -0.9f}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST(TouchAutomatic, GasFollowsBackEveryStep) {
     CarWorld w({.touch_controls = true});
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PositionZ,
                          testing::Values(ForwardCase{0, {0, 0, 0.5f}, 0.5f}, ForwardCase{0, {0, 0, 3}, 1},
                                          ForwardCase{0, {0, 0, -1.5f}, -1}, ForwardCase{0, {-20, 0, 0}, 0},
                                          ForwardCase{90, {3, 0, 0}, 1}, ForwardCase{90, {0, 0, 3}, 0}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST(Speeds, ABackwardMovingCarHasPositionZMinusOne) {
     CarWorld w;

@@ -155,7 +155,7 @@ TEST_P(GearIndex, CountsTheBoundariesAtOrBelowTheSpeed) {
 INSTANTIATE_TEST_SUITE_P(Table, GearIndex,
                          testing::Values(GearCase{0, 0}, GearCase{29.9f, 0}, GearCase{30, 1}, GearCase{45, 1},
                                          GearCase{60.7f, 2}, GearCase{199, 3}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST(GearChange, HalvesTheEngineLoadForHalfASecond) {
     CarWorld w;

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExhaustSmoke,
                          testing::Values(ExhaustCase{0, false, true, false}, ExhaustCase{5, true, true, true},
                                          ExhaustCase{10, true, true, false}, ExhaustCase{19.9f, false, true, false},
                                          ExhaustCase{20, true, false, false}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST(ExhaustFlame, FlashesAtOnceForAWhileThenAfterFiveSecondsOfThrottle) {
     CarWorld w;
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Indicators,
                          testing::Values(IndicatorCase{0, false, false, true}, IndicatorCase{1, true, false, false},
                                          IndicatorCase{2, false, true, false}, IndicatorCase{3, true, true, false},
                                          IndicatorCase{2.5f, true, false, false}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 // ---- reset ----
 

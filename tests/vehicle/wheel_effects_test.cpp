@@ -14,6 +14,7 @@
 #include "vehicle/WheelEffects.h"
 
 #include "kit/Cases.h"
+#include "kit/LogCapture.h"
 
 namespace {
 
@@ -53,8 +54,6 @@ public:
 class SkidTrails : public testing::Test {
 protected:
     void SetUp() override {
-        dl::reset_log_once();
-        previous_sink = dl::set_log_sink([this](std::string_view l) { log.emplace_back(l); });
         rig.engine.set_content(&content);
         dl::test::add_ground(rig.scene());
         car = dl::test::build_test_car(rig.scene(), {0, kCarRideHeight, 0}, {}, false);
@@ -72,8 +71,6 @@ protected:
         }
         steps(50);  // settles on its wheels
     }
-    void TearDown() override { dl::set_log_sink(previous_sink); }
-
     void steps(int n) {
         for (int i = 0; i < n; ++i) rig.frame(0.02f);
     }
@@ -104,8 +101,8 @@ protected:
     HoldMotion* hold = nullptr;
     CarPhysics* player = nullptr;
     WheelEffects* effects[4] = {};
-    std::vector<std::string> log;
-    dl::LogSink previous_sink;
+    dl::test::LogCapture log_capture;
+    std::vector<std::string>& log = log_capture.lines;
 };
 
 struct SlipCase {
@@ -133,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SlipThreshold,
                          testing::Values(SlipCase{0, false}, SlipCase{0.5f * std::tan(0.126f), false},
                                          SlipCase{0.5f * std::tan(0.134f), true},
                                          SlipCase{-0.5f * std::tan(0.134f), true}, SlipCase{2, true}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 struct BrakeCase {
     bool brake, handbrake;
@@ -162,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BrakingMarks,
                          testing::Values(BrakeCase{true, false, 5.01f, true}, BrakeCase{true, false, 5, false},
                                          BrakeCase{false, true, 20, true}, BrakeCase{false, true, 5, false},
                                          BrakeCase{true, true, 60, true}, BrakeCase{false, false, 60, false}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(SkidTrails, OneTrailPerSkidRidesUnderTheWheel) {
     brake(true);

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NamedWheels,
                          testing::Values(SteerRule{"WheelColliderFL", -20}, SteerRule{"WheelColliderFR", -20},
                                          SteerRule{"WheelColliderRL", 12}, SteerRule{"wheelcolliderfl", 12},
                                          SteerRule{"WheelColliderFL ", 12}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(WheelFollowers, WithoutAPhysicsWheelNothingMoves) {
     rig.run_frames(2);

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--size", "99999x600"}, "--size: expected WIDTHxHEIGHT with both from 1 to 16384, got \"99999x600\""},
         BadCase{{"--headless=yes"}, "--headless takes no value"},
         BadCase{{"--online", "--offline"}, "--offline and --online cannot both be given"}),
-                         dl::test::case_name);
+        dl::test::case_name);
 
 }  // namespace
 }  // namespace dl

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"true", "==", "false", false}, CompareCase{"false", "!=", "true", true},
         CompareCase{"null", "==", "null", true}, CompareCase{"null", "==", "\"\"", true},
         CompareCase{"null", "!=", "/Car", true}),
-                         dl::test::case_name);
+        dl::test::case_name);
 
 struct BadCompare {
     const char* actual;
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadComparisons,
                                          BadCompare{"[1, 2, 3]", "==", "1,2"}, BadCompare{"[1, 2, 3]", "==", "a,b,c"},
                                          BadCompare{"\"Bos\"", "<", "Start"}, BadCompare{"true", ">", "false"},
                                          BadCompare{"true", "==", "1"}, BadCompare{"[\"a\"]", "==", "a"}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST(Comparisons, KnowExactlyTheSixOperators) {
     for (const char* op : {"==", "!=", "<", "<=", ">", ">="}) EXPECT_TRUE(parse_compare_op(op)) << op;

@@ -15,6 +15,7 @@
 #include "services/Quit.h"
 
 #include "kit/Cases.h"
+#include "kit/LogCapture.h"
 
 namespace dl {
 
@@ -94,7 +95,6 @@ class ConsoleTest : public testing::Test {
 protected:
     ConsoleTest() {
         store_.make_current();
-        previous_sink_ = set_log_sink([this](std::string_view line) { logged.emplace_back(line); });
         engine.set_content(&content_);
         Scene& scene = engine.reset_scene("Test");
         car = &scene.create_object("Car");
@@ -110,7 +110,6 @@ protected:
         hidden.set_active(false);
     }
     ~ConsoleTest() override {
-        set_log_sink(previous_sink_);
         input().release_all();
         clear_quit_request();
     }
@@ -133,12 +132,12 @@ protected:
 
     PreferenceStore store_;
     TestContent content_;
-    LogSink previous_sink_;
+    test::LogCapture log_;
     Engine engine{1};
     FrameLoop frames{engine, FrameLoop::kHeadlessFramesPerSecond};
     std::ostringstream out;
     Console console{frames, out};
-    std::vector<std::string> logged;
+    std::vector<std::string>& logged = log_.lines;
     GameObject* car = nullptr;
     ConsoleProbe* probe = nullptr;
     ConsoleButton* button = nullptr;
@@ -218,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"expect /Car ConsoleProbe.Label < b", "only numbers and vectors can be ordered; got \"start\""},
         ErrorCase{"load Nowhere", "scene \"Nowhere\" not found"},
         ErrorCase{"dump /Nowhere", "no object at /Nowhere"}),
-                         dl::test::case_name);
+        dl::test::case_name);
 
 struct GetCase {
     const char* line;
@@ -249,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         GetCase{"get /Car GameObject.tag", R"({"path":"/Car","field":"GameObject.tag","value":"Player"})"},
         GetCase{"get \"/Menu/Play Button\" GameObject.name  # quoted",
                 R"({"path":"/Menu/Play Button","field":"GameObject.name","value":"Play Button"})"}),
-                         dl::test::case_name);
+                dl::test::case_name);
 
 struct SetCase {
     const char* set_line;
@@ -284,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"set /Car Transform.local_scale 2,2,2", "get /Car Transform.local_scale", "[2.0,2.0,2.0]"},
         SetCase{"set /Hidden GameObject.active true", "get tag:Secret GameObject.name", "\"Hidden\""},
         SetCase{"set /Car GameObject.tag Rival", "get tag:Rival GameObject.name", "\"Car\""}),
-                         dl::test::case_name);
+        dl::test::case_name);
 
 TEST_F(ConsoleTest, SetActiveFalseHidesTheObjectFromUpdates) {
     EXPECT_TRUE(run("frames 1\nset tag:Player GameObject.active false\nframes 3\n").empty());
@@ -325,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CallCase{"call /Car ConsoleProbe.Rename 3", 10, 1.5f, false, "3"},
                     CallCase{"call /Car ConsoleProbe.Rename \"Level 2\"", 10, 1.5f, false, "Level 2"},
                     CallCase{"call /Car ConsoleProbe.Rename Level 2", 10, 1.5f, false, "Level 2"}),
-                         dl::test::case_name);
+                    dl::test::case_name);
 
 TEST_F(ConsoleTest, FramesAndSecondsRunTheEngine) {
     EXPECT_TRUE(run("frames 3\nseconds 0.5\nframes 0\n").empty());

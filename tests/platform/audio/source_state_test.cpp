@@ -144,7 +144,7 @@ TEST_P(SourceState, NewClipStopsTheSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, SourceState, testing::Values(Clock::mixing, Clock::null_backend),
-                         dl::test::case_name);
+dl::test::case_name);
 
 TEST(SourceIds, DestroyedIdIsInertAndItsSlotGetsANewId) {
     Mixer mixer;

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadMeshParams, testing::Values(
     BadParam{R"({"generator": "teapot"})", "no mesh generator \"teapot\" (known: box, cylinder, plane)"},
     BadParam{R"({"size": [1, 1, 1]})", "the mesh has no \"generator\""},
     BadParam{"42", "expected a mesh {\"generator\": NAME, ...} or a generator name, got a number"}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 TEST(MeshField, ReadsASpecOrANameAndGivesTheSpecBack) {
     dl::MeshRef m;

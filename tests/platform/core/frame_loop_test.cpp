@@ -80,7 +80,7 @@ TEST_P(FixedSteps, FollowScaledTime) {
 INSTANTIATE_TEST_SUITE_P(Scales, FixedSteps,
                          testing::Values(ScaleCase{1.0f, 60, 50}, ScaleCase{0.5f, 60, 25}, ScaleCase{0.01f, 60, 0},
                                          ScaleCase{0.01f, 120, 1}, ScaleCase{1.0f, 3, 2}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST(FrameLoop, CapsAFrameSpikeAtAThirdOfASecond) {
     dl::Engine engine;

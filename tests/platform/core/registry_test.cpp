@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadValue{"drive", 5, "5 is out of range 0..1"},
                     BadValue{"target", "/Nope", "no object at path \"/Nope\""},
                     BadValue{"points", dl::Json::array({"/A", "/X"}), "[1]: no object at path \"/X\""}),
-                         dl::test::case_name);
+                    dl::test::case_name);
 
 TEST(Registry, OperationsTakeTheirArgument) {
     dl::Engine engine;

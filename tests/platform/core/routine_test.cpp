@@ -64,7 +64,7 @@ TEST_P(RoutineWaits, InScaledTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RoutineWaits, testing::Values(WaitCase{1.0f, 29}, WaitCase{0.5f, 59}, WaitCase{2.0f, 14}),
-                         dl::test::case_name);
+dl::test::case_name);
 
 TEST(Routines, StopWhenTheObjectIsDeactivated) {
     dl::Engine engine;

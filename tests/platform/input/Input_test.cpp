@@ -8,6 +8,7 @@
 #include "core/Log.h"
 
 #include "kit/Cases.h"
+#include "kit/LogCapture.h"
 
 namespace dl {
 namespace {
@@ -26,18 +27,7 @@ protected:
     Input in;
 };
 
-class LogCapture {
-public:
-    LogCapture() {
-        reset_log_once();
-        previous_ = set_log_sink([this](std::string_view l) { lines.emplace_back(l); });
-    }
-    ~LogCapture() { set_log_sink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    LogSink previous_;
-};
+using test::LogCapture;
 
 struct AxisKeyCase {
     const char* key;
@@ -76,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, DigitalAxisKeys,
                                            AxisKeyCase{"A", "Horizontal", -1}, AxisKeyCase{"Left", "Horizontal", -1},
                                            AxisKeyCase{"W", "Vertical", 1}, AxisKeyCase{"Up", "Vertical", 1},
                                            AxisKeyCase{"S", "Vertical", -1}, AxisKeyCase{"Down", "Vertical", -1}),
-                         dl::test::case_name);
+                                           dl::test::case_name);
 
 TEST_F(InputTest, OppositeKeySnapsToZeroFirst) {
     in.press_key("W");

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, SdlKeyNames,
                                            KeyNameCase{SDLK_SPACE, "Space"}, KeyNameCase{SDLK_LEFT, "Left"},
                                            KeyNameCase{SDLK_RETURN, "Return"}, KeyNameCase{SDLK_ESCAPE, "Escape"},
                                            KeyNameCase{SDLK_F11, "F11"}, KeyNameCase{SDLK_LSHIFT, "Left Shift"}),
-                         dl::test::case_name);
+                                           dl::test::case_name);
 
 TEST_F(SdlInputSourceTest, KeyRepeatIsIgnored) {
     source.handle_event(key_event(SDL_KEYDOWN, SDLK_t, 1));

@@ -74,6 +74,6 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FormatNumber, ::testing::Values(
     // A pattern without placeholders still shows the number.
     FormatCase{"", 7, "7"},
     FormatCase{"x", -3, "-x3"}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 }  // namespace

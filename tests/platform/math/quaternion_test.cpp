@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip, ::testing::Values(
     EulerCase{{90, 30, 20}, {90, 10, 0}},
     EulerCase{{-90, 30, 20}, {270, 50, 0}},
     EulerCase{{450, 30, 20}, {90, 10, 0}}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 TEST(QuatEuler, UnnormalisedInputReadsLikeNormalised) {
     const Quat q = dl::quat_from_euler(10, 20, 30);

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SuspensionAtRest,
                                          RestCase{400, 35000, 4500, 0.5f}, RestCase{600, 35000, 4500, 0.5f},
                                          RestCase{400, 40000, 6400, 0.5f}, RestCase{200, 20000, 2500, 0.3f},
                                          RestCase{600, 60000, 8000, 0.8f}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST(SprungMass, SplitsTheBodyByWheelPositionsAroundTheCentreOfMass) {
     PhysicsRig rig;

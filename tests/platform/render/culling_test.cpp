@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Culling, testing::Values(
     CullCase{"high above", {0, 100, 20}, false},
     CullCase{"beyond the far clip", {0, 0, 260}, false},
     CullCase{"straddling the near plane", {0, 0, 0.5f}, true}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 TEST(Culling, SmallObjectsBeyondTheDetailDistanceAreDropped) {
     World w;

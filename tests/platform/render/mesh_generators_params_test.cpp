@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadParams, testing::Values(
     BadParam{R"({"generator": "checkpoint_ring", "segments": 4})", "checkpoint_ring.segments"},
     BadParam{R"({"generator": "arrow", "width": -1})", "arrow.width"},
     BadParam{R"({"generator": "arrow", "offset": [1, 2]})", "arrow.offset"}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 TEST(WheelColours, TyreAndRimTakeTheirOwnColours) {
     const dl::Color rim{0.8f, 0.6f, 0.1f}, tyre{0.05f, 0.05f, 0.05f};
@@ -188,6 +188,6 @@ TEST_P(Openings, FaceTheWayTheyAreSeen) {
 INSTANTIATE_TEST_SUITE_P(Table, Openings, testing::Values(
     FacingCase{R"({"generator": "lamp_post", "lamp_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::down()},
     FacingCase{R"({"generator": "road_strip", "line_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::up()}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_P(QualityLevels, EachLevelSetsShadowsAntiAliasingAndBudgetsTogether) {
 INSTANTIATE_TEST_SUITE_P(Table, QualityLevels, testing::Values(
     LevelCase{0, false, 0}, LevelCase{1, false, 0}, LevelCase{2, true, 0},
     LevelCase{3, true, 2}, LevelCase{4, true, 4}, LevelCase{5, true, 4}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 TEST(QualityLevels, HigherLevelsNeverGiveLess) {
     for (int level = 1; level < dl::kQualityLevels; ++level) {
@@ -104,7 +104,7 @@ TEST_P(RenderResolution, TheImageIsRenderedAtTheSetSizeAndStretchedOverTheWindow
 
 INSTANTIATE_TEST_SUITE_P(Table, RenderResolution, testing::Values(
     ResolutionCase{640, 360}, ResolutionCase{800, 480}, ResolutionCase{1024, 600}, ResolutionCase{1280, 720}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 TEST(RenderResolution, UnsetItFollowsTheWindowAndNegativeSizesAreRefused) {
     World w;

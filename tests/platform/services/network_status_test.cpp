@@ -103,6 +103,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterfaceCounts, testing::Values(
     InterfaceCase{"loopback", IFF_UP | IFF_RUNNING | IFF_LOOPBACK, true, false},
     InterfaceCase{"no address", IFF_UP | IFF_RUNNING, false, false},
     InterfaceCase{"no flags", 0u, true, false}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 
 #include "kit/Cases.h"
+#include "kit/LogCapture.h"
 
 namespace {
 
@@ -19,20 +20,18 @@ protected:
             launched_.push_back(argv);
             return launcher_result_;
         });
-        old_sink_ = dl::set_log_sink([this](std::string_view line) { lines_.emplace_back(line); });
     }
     void TearDown() override {
         dl::set_process_launcher(std::move(old_launcher_));
-        dl::set_log_sink(std::move(old_sink_));
     }
 
     std::vector<std::vector<std::string>> launched_;
-    std::vector<std::string> lines_;
+    dl::test::LogCapture log_;
+    std::vector<std::string>& lines_ = log_.lines;
     bool launcher_result_ = true;
 
 private:
     dl::ProcessLauncher old_launcher_;
-    dl::LogSink old_sink_;
 };
 
 struct LinkCase : dl::test::Named {
@@ -93,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreLinkTable, testing::Values(
     LinkCase{"File", "file:///etc/passwd", false},
     LinkCase{"SearchPage", "market://search?q=com.maker", false},
     LinkCase{"LeadingHyphen", "-market://details?id=com.maker", false}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 TEST_F(StoreLink, RefusalLogNamesTheAddressEscaped) {
     EXPECT_FALSE(dl::open_store_link("market://details?id=a\nb"));

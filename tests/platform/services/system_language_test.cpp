@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SystemLanguageFromEnv, testing::Values(
     EnvCase{"Modifier", nullptr, nullptr, "sr@latin", nullptr, "sr"},
     EnvCase{"Region", nullptr, nullptr, "en-GB", nullptr, "en"},
     EnvCase{"DigitsSkipped", nullptr, nullptr, "123", "tr", "tr"}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 TEST_F(LocaleEnv, CommandLineWinsOverTheEnvironment) {
     set("LC_ALL", "de_DE.UTF-8");
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguageCodeOf, testing::Values(
     CodeCase{"ca@valencia", "ca"}, CodeCase{"zh-Hant", "zh"}, CodeCase{"", ""}, CodeCase{"C", ""},
     CodeCase{"c.utf8", ""}, CodeCase{"POSIX", ""}, CodeCase{"_TR", ""}, CodeCase{"t3", ""},
     CodeCase{"tr TR", ""}),
-                         dl::test::case_name);
+    dl::test::case_name);
 
 TEST(LanguageIsTurkish, StartsWithTr) {
     EXPECT_TRUE(dl::language_is_turkish("tr"));

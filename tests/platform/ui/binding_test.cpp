@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BindingCalls,
                                          CallCase{"CallRecorder.Toggle", true, "Toggle true"},
                                          CallCase{"CallRecorder.Amount", 0.5, "Amount 0.500000"},
                                          CallCase{"CallRecorder.Say", "hi", "Say hi"}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 struct FaultCase {
     std::string operation;
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"Button.ui_click", nullptr, "no component Button on /Recorder"},
                     FaultCase{"CallRecorder.Count", nullptr, "CallRecorder.Count needs an argument"},
                     FaultCase{"CallRecorder.Count", "two", "CallRecorder.Count: expected a whole number, got a string"}),
-                         dl::test::case_name);
+                    dl::test::case_name);
 
 TEST_F(UiWorld, AValueEventPassesItsValueWhenTheBindingHasNone) {
     Slider& s = image("Music", {0, 0}, {200, 40}).add_component<Slider>();
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{{"target", "/Features"}, {"operation", "GasTrue"}}, "operation \"GasTrue\" is not written Type.Operation"},
         ParseCase{{{"target", "/Features"}, {"op", "A.B"}}, "a binding has no field \"op\""},
         ParseCase{"A.B", "expected a binding {\"target\", \"operation\", \"argument\"}, got a string"}),
-                         dl::test::case_name);
+        dl::test::case_name);
 
 }  // namespace
 }  // namespace dl::test

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CanvasScaling,
                                          ScaleCase{800, 480, CanvasScaleMode::match_height, 480.0f / 720, 800 - 20 * 480.0f / 720,
                                                    480 - 20 * 480.0f / 720},
                                          ScaleCase{2560, 1440, CanvasScaleMode::expand, 2, 2520, 1400}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(UiWorld, StretchedAnchorsFillTheParentLessTheSize) {
     GameObject& panel = image("Panel", {100, 50}, {400, 300});
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FillCase{ImageShape::ring, FillMethod::radial, 2, 0.75f, 0.75f, {0, 0}, {100, 100}},
                     FillCase{ImageShape::rounded_rectangle, FillMethod::horizontal, 0, 1.0f, 1.0f, {0, 0}, {100, 100}},
                     FillCase{ImageShape::circle, FillMethod::horizontal, 0, 0.0f, 0.0f, {0, 0}, {0, 0}}),
-                         dl::test::case_name);
+                    dl::test::case_name);
 
 TEST_F(UiWorld, AnImagesFillAmountReachesTheDrawList) {
     GameObject& go = image("Nitro", {100, 100}, {200, 20});

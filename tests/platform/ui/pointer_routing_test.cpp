@@ -146,7 +146,7 @@ TEST_P(CoverOverButton, RaycastTargetDecidesWhetherItBlocks) {
 INSTANTIATE_TEST_SUITE_P(Table, CoverOverButton,
                          testing::Values(BlockCase{true, true, false}, BlockCase{true, false, true},
                                          BlockCase{false, true, false}, BlockCase{false, false, true}),
-                         dl::test::case_name);
+                                         dl::test::case_name);
 
 TEST_F(PointerRouting, AHiddenHeldButtonLetsGo) {
     input().touch_down(1, 1150, 600);
