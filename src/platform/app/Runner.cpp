@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/AppOptions.h"
 #include "app/AppSystem.h"
 #include "app/CommandLine.h"
@@ -156,10 +158,15 @@ int play(Run& r, const AppOptions& options, const char* argv0) {
     int status = 0;
     bool going = true;
     if (has_script) {
-        ScriptLines lines(script_file.fd >= 0 ? script_file.fd : STDIN_FILENO);
+        // A refused line is an error like the console's own: a JSON line and a log line.
+        ScriptLines lines(script_file.fd >= 0 ? script_file.fd : STDIN_FILENO, [](int number, const std::string& fault) {
+            const std::string text = "script line " + std::to_string(number) + ": " + fault;
+            log_line(text);
+            std::cout << nlohmann::json({{"error", text}}).dump() << '\n' << std::flush;
+        });
         Console console(frames, std::cout);
         going = console.run([&lines](std::string& line) { return lines.next(line); });
-        if (console.failures() > 0 || lines.failed()) status = kFailed;
+        if (console.failures() > 0 || lines.failed() || lines.refused() > 0) status = kFailed;
     }
     if (going && options.frames) {
         frames.run_frames(*options.frames);

@@ -333,6 +333,38 @@ TEST_F(ConsoleTest, FramesAndSecondsRunTheEngine) {
     EXPECT_NEAR(engine.time().unscaled_time, 33.0 / 60.0, 1e-5);
 }
 
+struct SecondsCase {
+    const char* name;
+    const char* seconds;
+    const char* fault;
+};
+
+void PrintTo(const SecondsCase& c, std::ostream* out) { *out << c.name; }
+
+class ConsoleSeconds : public ConsoleTest, public testing::WithParamInterface<SecondsCase> {};
+
+// A count of seconds that no run could finish, or that overflows the frame count, is refused
+// rather than run as some other number of frames (1e18 used to run none at all).
+TEST_P(ConsoleSeconds, BeyondADayOrNotANumberIsRefusedWithOneLine) {
+    const SecondsCase c = GetParam();
+    const std::string line = std::string("seconds ") + c.seconds;
+    const auto lines = run(line + "\nframes 2\n");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0]).at("error"), "script line 1: " + line + ": " + c.fault);
+    EXPECT_EQ(console.failures(), 1);
+    EXPECT_EQ(engine.time().frame_count, 2u) << "only the next line's frames ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConsoleSeconds,
+    testing::Values(SecondsCase{"Huge", "1e18", "the seconds must be at most 86400 (a day)"},
+                    SecondsCase{"JustOverADay", "86400.01", "the seconds must be at most 86400 (a day)"},
+                    SecondsCase{"Negative", "-1", "the seconds must not be negative"},
+                    SecondsCase{"Infinite", "inf", "the seconds must be a number, got \"inf\""},
+                    SecondsCase{"NotANumber", "nan", "the seconds must be a number, got \"nan\""},
+                    SecondsCase{"TooLargeForADouble", "1e400", "the seconds must be a number, got \"1e400\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ConsoleTest, CommentsAndBlankLinesAreSkipped) {
     const auto lines = run("# a comment\n\n   \nframes 2 # two frames\r\nset /Car ConsoleProbe.Label \"#1\"\n");
     EXPECT_TRUE(lines.empty()) << lines[0];
