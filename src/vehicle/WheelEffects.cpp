@@ -7,6 +7,7 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Registry.h"
+#include "data/ContractNames.h"
 #include "vehicle/CarPhysics.h"
 
 namespace {
@@ -26,9 +27,9 @@ void WheelEffects::start() { FindParts(); }
 void WheelEffects::FindParts() {
     if (!wheelCollider) wheelCollider = get_component<dl::PhysicsWheel>();
     if (!skidTrailsDetachedParent)
-        skidTrailsDetachedParent = &dl::active_scene().create_object("Skid Trails - Detached").transform();
+        skidTrailsDetachedParent = &dl::active_scene().create_object(std::string(ObjectNames::SkidTrailsDetached)).transform();
     if (!Playing) {
-        if (dl::GameObject* player = dl::find_with_tag("Player")) Playing = player->get_component<CarPhysics>();
+        if (dl::GameObject* player = dl::find_with_tag(Tags::Player)) Playing = player->get_component<CarPhysics>();
     }
 }
 
@@ -81,7 +82,7 @@ void WheelEffects::LeaveTrail() {
 }
 
 DL_COMPONENT(WheelEffects) {
-    t.field("skidTrailPrefab", &WheelEffects::skidTrailPrefab);
+    DL_REGISTER_FIELDS(WHEEL_EFFECTS_FIELDS);
     t.property<dl::Ref<dl::Transform>>(
         "skidTrailsDetachedParent", [](const WheelEffects&) { return WheelEffects::skidTrailsDetachedParent; },
         [](WheelEffects&, dl::Ref<dl::Transform> parent) { WheelEffects::skidTrailsDetachedParent = parent; });
