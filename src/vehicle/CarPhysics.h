@@ -22,9 +22,10 @@
 #include "render/ParticleEmitter.h"
 #include "vehicle/EulerMemo.h"
 
-// Which pair of wheels the engine drives.
+// Which pair of wheels the engine drives. Content may hold any whole number: one other than
+// FWD (0) and RWD (1) drives neither pair.
 enum class WheelType : int { FWD = 0, RWD = 1 };
-DL_ENUM_NAMES(WheelType, "FWD", "RWD");
+DL_NUMBER_NAMES(WheelType, "FWD", "RWD");
 
 // Scene configuration and the input of the step, registered in this order.
 #define CAR_PHYSICS_FIELDS(FIELD)                                   \

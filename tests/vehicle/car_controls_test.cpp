@@ -3,10 +3,13 @@
 
 #include <cmath>
 
+#include "app/ObjectFields.h"
 #include "car_world.h"
+#include "content/ContentLibrary.h"
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "input/Input.h"
+#include "platform/content/content_test_support.h"
 #include "ui/SteeringWheel.h"
 
 namespace car_test {
@@ -313,7 +316,7 @@ TEST(Registration, EveryPublicFieldHoldsItsKindOfValue) {
         {"GearRatio", "array<int>"}, {"EngineTorque", "float"}, {"MaxSpeed", "float"}, {"ReverseMaxSpeed", "float"},
         {"BrakeTorgue", "float"}, {"CenterOfMass", "ref<Transform>"}, {"Chassis", object}, {"SteeringWheeling", object},
         {"ChassisVerticalLean", "float"}, {"ChassisHorizontalLean", "float"}, {"AntiRolling", "float"},
-        {"WheelsPhysics", "int"}, {"_wheelTypeChoise", "enum"}, {"AutoBraking", "bool"}, {"naturalFrequency", "float"},
+        {"WheelsPhysics", "int"}, {"_wheelTypeChoise", "int"}, {"AutoBraking", "bool"}, {"naturalFrequency", "float"},
         {"dampingRatio", "float"}, {"forceShift", "float"}, {"TurningUp", "float"}, {"setSuspensionDistance", "bool"},
         {"Heading", object}, {"Braking", object}, {"Reversing", object}, {"Indicatoring", objects}, {"Engine", sound},
         {"Gearing", sound}, {"Speeding", sound}, {"Indicator", sound}, {"Impacting", sounds}, {"Skidmarksing", sounds},
@@ -335,6 +338,45 @@ TEST(Registration, EveryPublicFieldHoldsItsKindOfValue) {
     for (const char* hidden : {"horizontalLean", "verticalLean", "CarBody"}) EXPECT_EQ(type->field(hidden), nullptr) << hidden;
     EXPECT_NE(type->routine("ChangeGearing"), nullptr);
     EXPECT_NE(type->operation("ExhaustFireingStop"), nullptr);
+}
+
+// Content, a template and the console may hold any whole number as the drive layout; the two
+// named ones still read by name.
+TEST(DriveLayoutField, TheConsoleTakesANumberBeyondTheNamedOnesAndThenNoWheelIsDriven) {
+    CarWorld w;
+    dl::set_member(*w.car.root, "CarPhysics._wheelTypeChoise", "2", dl::RefResolver::none());
+    EXPECT_EQ(static_cast<int>(w.physics()._wheelTypeChoise), 2);
+    EXPECT_EQ(dl::get_member(*w.car.root, "CarPhysics._wheelTypeChoise"), 2);
+    w.key("W", true);
+    w.step(6);
+    ASSERT_GT(w.physics().InputMotoring, 0.1f);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(w.wheel(k).motor_torque, 0) << "wheel " << k;
+    EXPECT_FALSE(w.physics().WheelDrivingFwd);
+    EXPECT_FALSE(w.physics().WheelDrivingRwd);
+
+    dl::set_member(*w.car.root, "CarPhysics._wheelTypeChoise", "RWD", dl::RefResolver::none());
+    EXPECT_EQ(w.physics()._wheelTypeChoise, WheelType::RWD);
+    EXPECT_THROW(dl::set_member(*w.car.root, "CarPhysics._wheelTypeChoise", "AWD", dl::RefResolver::none()),
+                 dl::ConsoleError);
+}
+
+TEST(DriveLayoutField, ACarTemplateHoldingAnyWholeNumberOrANameLoads) {
+    content_test::TempContent files;
+    files.write("templates/cars/Layouts.json", R"({"children": [
+        {"name": "Two", "components": [{"type": "CarPhysics", "_wheelTypeChoise": 2}]},
+        {"name": "Rear", "components": [{"type": "CarPhysics", "_wheelTypeChoise": "RWD"}]},
+        {"name": "Front", "components": [{"type": "CarPhysics", "_wheelTypeChoise": 0}]}]})");
+    dl::ContentLibrary library{files.root()};
+    dl::Engine engine;
+    engine.set_content(&library);
+    dl::GameObject* cars = engine.instantiate("Layouts", {}, dl::Quat::identity());
+    ASSERT_NE(cars, nullptr);
+    const auto layout = [&](const char* name) {
+        return static_cast<int>(cars->transform().find(name)->game_object().get_component<CarPhysics>()->_wheelTypeChoise);
+    };
+    EXPECT_EQ(layout("Two"), 2);
+    EXPECT_EQ(layout("Rear"), 1);
+    EXPECT_EQ(layout("Front"), 0);
 }
 
 TEST(Defaults, AreTheControllersOwn) {
