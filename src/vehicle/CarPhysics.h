@@ -28,73 +28,73 @@ enum class WheelType : int { FWD = 0, RWD = 1 };
 DL_NUMBER_NAMES(WheelType, "FWD", "RWD");
 
 // Scene configuration and the input of the step, registered in this order.
-#define CAR_PHYSICS_FIELDS(FIELD)                                   \
-    FIELD(std::vector<dl::Ref<dl::Transform>>, WheelsTransforms)    \
-    FIELD(std::vector<dl::Ref<dl::PhysicsWheel>>, WheelsColliders)  \
-    FIELD(float, SteerAngle, 30)                                    \
-    FIELD(float, HighSpeedSteerAngle, 10)                           \
-    FIELD(float, HighSpeedSteerAngleAtspeed, 100)                   \
-    FIELD(int, CurrentGear, 0)                                      \
-    FIELD(std::vector<int>, GearRatio)                              \
-    FIELD(float, EngineTorque, 600)                                 \
-    FIELD(float, MaxSpeed, 150)                                     \
-    FIELD(float, ReverseMaxSpeed, 40)                               \
-    FIELD(float, BrakeTorgue, 500)                                  \
-    FIELD(dl::Ref<dl::Transform>, CenterOfMass)                     \
-    FIELD(dl::Ref<dl::GameObject>, Chassis)                         \
-    FIELD(dl::Ref<dl::GameObject>, SteeringWheeling)                \
-    FIELD(float, ChassisVerticalLean, 4)                            \
-    FIELD(float, ChassisHorizontalLean, 4)                          \
-    FIELD(float, AntiRolling, 10000)                                \
-    FIELD(int, WheelsPhysics, GripMode::Drift)                      \
-    FIELD(WheelType, _wheelTypeChoise, WheelType::FWD)              \
-    FIELD(bool, AutoBraking, false)                                 \
-    FIELD(float, naturalFrequency, 10)                              \
-    FIELD(float, dampingRatio, 0.8f)                                \
-    FIELD(float, forceShift, 0.03f)                                 \
-    FIELD(float, TurningUp, 5)                                      \
-    FIELD(bool, setSuspensionDistance, true)                        \
-    FIELD(dl::Ref<dl::GameObject>, Heading)                         \
-    FIELD(dl::Ref<dl::GameObject>, Braking)                         \
-    FIELD(dl::Ref<dl::GameObject>, Reversing)                       \
-    FIELD(std::vector<dl::Ref<dl::GameObject>>, Indicatoring)       \
-    FIELD(dl::Ref<dl::AudioSource>, Engine)                         \
-    FIELD(dl::Ref<dl::AudioSource>, Gearing)                        \
-    FIELD(dl::Ref<dl::AudioSource>, Speeding)                       \
-    FIELD(dl::Ref<dl::AudioSource>, Indicator)                      \
-    FIELD(std::vector<dl::Ref<dl::AudioSource>>, Impacting)         \
-    FIELD(std::vector<dl::Ref<dl::AudioSource>>, Skidmarksing)      \
-    FIELD(dl::Ref<dl::GameObject>, Skidmarks)                       \
-    FIELD(std::string, Sparkleting)                                 \
-    FIELD(dl::Ref<dl::GameObject>, ExhaustFire)                     \
-    FIELD(dl::Ref<dl::GameObject>, ExhaustBoost)                    \
-    FIELD(std::vector<dl::Ref<dl::ParticleEmitter>>, SkidingSmoker) \
+#define CAR_PHYSICS_FIELDS(FIELD)                                      \
+    FIELD(std::vector<dl::Ref<dl::Transform>>, WheelsTransforms)       \
+    FIELD(std::vector<dl::Ref<dl::PhysicsWheel>>, WheelsColliders)     \
+    FIELD(float, SteerAngle, 30)                                       \
+    FIELD(float, HighSpeedSteerAngle, 10)                              \
+    FIELD(float, HighSpeedSteerAngleAtspeed, 100)                      \
+    FIELD(int, CurrentGear, 0)                                         \
+    FIELD(std::vector<int>, GearRatio)                                 \
+    FIELD(float, EngineTorque, 600)                                    \
+    FIELD(float, MaxSpeed, 150)                                        \
+    FIELD(float, ReverseMaxSpeed, 40)                                  \
+    FIELD(float, BrakeTorgue, 500)                                     \
+    FIELD(dl::Ref<dl::Transform>, CenterOfMass)                        \
+    FIELD(dl::Ref<dl::GameObject>, Chassis)                            \
+    FIELD(dl::Ref<dl::GameObject>, SteeringWheeling)                   \
+    FIELD(float, ChassisVerticalLean, 4)                               \
+    FIELD(float, ChassisHorizontalLean, 4)                             \
+    FIELD(float, AntiRolling, 10000)                                   \
+    FIELD(int, WheelsPhysics, GripMode::Drift)                         \
+    FIELD(WheelType, _wheelTypeChoise, WheelType::FWD)                 \
+    FIELD(bool, AutoBraking, false)                                    \
+    FIELD(float, naturalFrequency, 10)                                 \
+    FIELD(float, dampingRatio, 0.8f)                                   \
+    FIELD(float, forceShift, 0.03f)                                    \
+    FIELD(float, TurningUp, 5)                                         \
+    FIELD(bool, setSuspensionDistance, true)                           \
+    FIELD(dl::Ref<dl::GameObject>, Heading)                            \
+    FIELD(dl::Ref<dl::GameObject>, Braking)                            \
+    FIELD(dl::Ref<dl::GameObject>, Reversing)                          \
+    FIELD(std::vector<dl::Ref<dl::GameObject>>, Indicatoring)          \
+    FIELD(dl::Ref<dl::AudioSource>, Engine)                            \
+    FIELD(dl::Ref<dl::AudioSource>, Gearing)                           \
+    FIELD(dl::Ref<dl::AudioSource>, Speeding)                          \
+    FIELD(dl::Ref<dl::AudioSource>, Indicator)                         \
+    FIELD(std::vector<dl::Ref<dl::AudioSource>>, Impacting)            \
+    FIELD(std::vector<dl::Ref<dl::AudioSource>>, Skidmarksing)         \
+    FIELD(dl::Ref<dl::GameObject>, Skidmarks)                          \
+    FIELD(std::string, Sparkleting)                                    \
+    FIELD(dl::Ref<dl::GameObject>, ExhaustFire)                        \
+    FIELD(dl::Ref<dl::GameObject>, ExhaustBoost)                       \
+    FIELD(std::vector<dl::Ref<dl::ParticleEmitter>>, SkidingSmoker)    \
     FIELD(std::vector<dl::Ref<dl::ParticleEmitter>>, NormalExhaustGas) \
     FIELD(std::vector<dl::Ref<dl::ParticleEmitter>>, HeavyExhaustGas)  \
-    FIELD(float, InputSteering, 0)                                  \
+    FIELD(float, InputSteering, 0)                                     \
     FIELD(float, InputMotoring, 0)
 
 // The state of the step other components read and write, registered after Hitting.
-#define CAR_PHYSICS_STATE_FIELDS(FIELD)                             \
-    FIELD(dl::Vec3, Centering)                                      \
-    FIELD(bool, WheelDrivingFwd, false)                             \
-    FIELD(bool, WheelDrivingRwd, false)                             \
-    FIELD(bool, HeadLing, false)                                    \
-    FIELD(bool, Brake, false)                                       \
-    FIELD(bool, Smoke, false)                                       \
-    FIELD(bool, Handbrake, false)                                   \
-    FIELD(bool, Nitro, false)                                       \
-    FIELD(float, Rotationing, 0)                                    \
-    FIELD(float, Mph, 0)                                            \
-    FIELD(float, Kmh, 0)                                            \
-    FIELD(float, SteeringAngle, 0)                                  \
-    FIELD(float, PositionZ, 0)                                      \
-    FIELD(float, resetTime, 0)                                      \
-    FIELD(float, Gears, 0)                                          \
-    FIELD(float, Seliding, 0)                                       \
-    FIELD(float, ExhaustFireTimering, 0)                            \
-    FIELD(float, IndicatorNexting, 0)                               \
-    FIELD(dl::FrictionCurve, WheelsCurvesing, 0, 0, 0, 0, 0)        \
+#define CAR_PHYSICS_STATE_FIELDS(FIELD)                      \
+    FIELD(dl::Vec3, Centering)                               \
+    FIELD(bool, WheelDrivingFwd, false)                      \
+    FIELD(bool, WheelDrivingRwd, false)                      \
+    FIELD(bool, HeadLing, false)                             \
+    FIELD(bool, Brake, false)                                \
+    FIELD(bool, Smoke, false)                                \
+    FIELD(bool, Handbrake, false)                            \
+    FIELD(bool, Nitro, false)                                \
+    FIELD(float, Rotationing, 0)                             \
+    FIELD(float, Mph, 0)                                     \
+    FIELD(float, Kmh, 0)                                     \
+    FIELD(float, SteeringAngle, 0)                           \
+    FIELD(float, PositionZ, 0)                               \
+    FIELD(float, resetTime, 0)                               \
+    FIELD(float, Gears, 0)                                   \
+    FIELD(float, Seliding, 0)                                \
+    FIELD(float, ExhaustFireTimering, 0)                     \
+    FIELD(float, IndicatorNexting, 0)                        \
+    FIELD(dl::FrictionCurve, WheelsCurvesing, 0, 0, 0, 0, 0) \
     FIELD(dl::Ref<AndroidPhone>, Android)
 
 class CarPhysics final : public dl::Behaviour {

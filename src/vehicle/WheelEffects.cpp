@@ -26,8 +26,10 @@ void WheelEffects::start() { FindParts(); }
 // Every part is looked up again for as long as it is missing.
 void WheelEffects::FindParts() {
     if (!wheelCollider) wheelCollider = get_component<dl::PhysicsWheel>();
-    if (!skidTrailsDetachedParent)
-        skidTrailsDetachedParent = &dl::active_scene().create_object(std::string(ObjectNames::SkidTrailsDetached)).transform();
+    if (!skidTrailsDetachedParent) {
+        const std::string name(ObjectNames::SkidTrailsDetached);
+        skidTrailsDetachedParent = &dl::active_scene().create_object(name).transform();
+    }
     if (!Playing) {
         if (dl::GameObject* player = dl::find_with_tag(Tags::Player)) Playing = player->get_component<CarPhysics>();
     }

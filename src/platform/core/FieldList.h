@@ -84,7 +84,8 @@ struct NumberNamesTraits {
 }  // namespace dl
 
 #define DL_FIELD_DECLARE_(type, name, ...) type name{__VA_ARGS__};
-#define DL_FIELD_REGISTER_(type, name, ...) ::dl::field_list::add(t, #name, &::dl::field_list::component_t<decltype(t)>::name);
+#define DL_FIELD_REGISTER_(type, name, ...) \
+    ::dl::field_list::add(t, #name, &::dl::field_list::component_t<decltype(t)>::name);
 
 // Declares the members of a field list (inside the class).
 #define DL_FIELDS(LIST) LIST(DL_FIELD_DECLARE_)

@@ -78,7 +78,7 @@ public:
     static constexpr int kSpinSubsteps = 4;
     static constexpr float kStopFraction = 0.5f;
 
-    // Configuration.
+    // Configuration, then the inputs read each physics step.
     DL_FIELDS(DL_PHYSICS_WHEEL_FIELDS)
 
     PhysicsWheel();

@@ -62,4 +62,5 @@ std::u32string decode_utf8(const std::string& text);
 
 }  // namespace dl
 
-DL_ENUM_NAMES(dl::TextAlign, "top_left", "top", "top_right", "left", "center", "right", "bottom_left", "bottom", "bottom_right");
+DL_ENUM_NAMES(dl::TextAlign, "top_left", "top", "top_right", "left", "center", "right", "bottom_left", "bottom",
+              "bottom_right");
