@@ -23,4 +23,6 @@ void DefaultSettings::awake() {
     SavedKeys::write(SavedKeys::Language, dl::language_is_turkish(dl::launch_options().language) ? 0 : 1);
 }
 
-DL_COMPONENT(DefaultSettings) { t.field("Preset", &DefaultSettings::Preset); }
+DL_COMPONENT(DefaultSettings) {
+    DL_REGISTER_FIELDS(DEFAULT_SETTINGS_FIELDS);
+}

@@ -15,6 +15,5 @@ void Language::start() {
 }
 
 DL_COMPONENT(Language) {
-    t.field("Texts", &Language::Texts);
-    t.field("Strings", &Language::Strings);
+    DL_REGISTER_FIELDS(LANGUAGE_FIELDS);
 }

@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "ui/Text.h"
+
+#define LANGUAGE_FIELDS(FIELD)                                    \
+    FIELD(std::vector<dl::Ref<dl::Text>>, Texts)                  \
+    /* The alternative text of each label, indexed like Texts. */ \
+    FIELD(std::vector<std::string>, Strings)
 
 class Language final : public dl::Behaviour {
 public:
-    std::vector<dl::Ref<dl::Text>> Texts;
-    // The alternative text of each label, indexed like Texts.
-    std::vector<std::string> Strings;
+    DL_FIELDS(LANGUAGE_FIELDS)
 
     void start() override;
 

@@ -6,10 +6,14 @@
 #include "core/Random.h"
 #include "core/Time.h"
 #include "input/Input.h"
+#include "input/KeyNames.h"
 #include "render/LensFlare.h"
 #include "vehicle/CarPhysics.h"
 
 namespace {
+
+// Puts the car back on its wheels whatever its state.
+constexpr auto kResetKey = dl::key_name("R");
 
 // How one kind of ground under the rear right wheel sounds and smokes.
 struct Ground {
@@ -60,7 +64,7 @@ void CarPhysics::SkidMarksing(const dl::WheelHit& rear) {
             continue;
         }
 
-        const bool on_grass = rear.collider && rear.collider->game_object().compare_tag("Grass");
+        const bool on_grass = rear.collider && rear.collider->game_object().compare_tag(Tags::Grass);
         const Ground& ground = on_grass ? kGrass : kRoad;
         const dl::Ref<dl::AudioSource>* sound = on_grass ? grass_sound : road_sound;
         const dl::Ref<dl::AudioSource>* other = on_grass ? road_sound : grass_sound;
@@ -147,7 +151,7 @@ void CarPhysics::ResetCaring() {
         if (overturned_for_long(angles.z)) angles = t.euler_angles();
         overturned_for_long(angles.x);
     }
-    if (dl::input().key_down("R")) {
+    if (dl::input().key_down(kResetKey)) {
         t.set_rotation(dl::Quat::identity());
         t.set_position(t.position() + dl::Vec3{2, 3, 2});
     }

@@ -321,8 +321,13 @@ TEST_F(SettingsTest, MissingControlsAreSkippedWithOneLine) {
 TEST(GameSettingsType, RegistersEveryPublicField) {
     const dl::TypeInfo* type = dl::Registry::instance().find("GameSettings");
     ASSERT_NE(type, nullptr);
-    for (const char* f : {"Kaydirici", "Isaretleyici", "Kameralar", "Muzik", "Intelligence"})
-        EXPECT_NE(type->field(f), nullptr) << f;
+    const std::pair<const char*, const char*> fields[] = {
+        {"Kaydirici", "array<ref<Slider>>"}, {"Isaretleyici", "array<ref<Dropdown>>"},
+        {"Kameralar", "array<ref<Camera>>"}, {"Muzik", "ref<AudioSource>"}, {"Intelligence", "ref<GameObject>"}};
+    for (const auto& [name, kind] : fields) {
+        ASSERT_NE(type->field(name), nullptr) << name;
+        EXPECT_EQ(type->field(name)->kind, kind) << name;
+    }
 }
 
 }  // namespace

@@ -101,8 +101,10 @@ TEST_F(LanguageSwitch, LabelsWithoutAnAlternativeKeepTheirTextWithOneLine) {
 TEST(LanguageType, RegistersEveryPublicField) {
     const dl::TypeInfo* type = dl::Registry::instance().find("Language");
     ASSERT_NE(type, nullptr);
-    EXPECT_NE(type->field("Texts"), nullptr);
-    EXPECT_NE(type->field("Strings"), nullptr);
+    ASSERT_NE(type->field("Texts"), nullptr);
+    ASSERT_NE(type->field("Strings"), nullptr);
+    EXPECT_EQ(type->field("Texts")->kind, "array<ref<Text>>");
+    EXPECT_EQ(type->field("Strings")->kind, "array<string>");
 }
 
 }  // namespace

@@ -362,9 +362,14 @@ TEST_F(ChaseCamera, ALostMarkerIsFoundAgainAndTheBaseDistanceRead) {
 TEST(CameraPhysicsRegistry, EveryPublicFieldAndHundingAreRegistered) {
     const dl::TypeInfo* info = dl::Registry::instance().find("CameraPhysics");
     ASSERT_NE(info, nullptr);
-    for (const char* f : {"Distance", "Height", "Right", "Elevation", "Dampening", "CenterOfMass", "isDistance",
-                          "isRotation", "isShake", "isUcyuzAltmis", "isAndroid"})
-        EXPECT_NE(info->field(f), nullptr) << f;
+    const std::pair<const char*, const char*> fields[] = {
+        {"Distance", "float"}, {"Height", "float"}, {"Right", "float"}, {"Elevation", "float"},
+        {"Dampening", "float"}, {"CenterOfMass", "ref<Transform>"}, {"isDistance", "bool"}, {"isRotation", "bool"},
+        {"isShake", "bool"}, {"isUcyuzAltmis", "bool"}, {"isAndroid", "bool"}};
+    for (const auto& [name, kind] : fields) {
+        ASSERT_NE(info->field(name), nullptr) << name;
+        EXPECT_EQ(info->field(name)->kind, kind) << name;
+    }
     ASSERT_NE(info->operation("Hunding"), nullptr);
     EXPECT_EQ(info->operation("Hunding")->arg, dl::ArgKind::Int);
     CameraPhysics fresh;

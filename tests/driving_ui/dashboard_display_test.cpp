@@ -385,16 +385,24 @@ TEST_F(Dash, TooFewCamerasAreReportedOnceAndSkipped) {
         << log.lines[0];
 }
 
-TEST(DashboardDisplayRegistry, EveryFieldAndButtonIsRegistered) {
+TEST(DashboardDisplayRegistry, EveryFieldHoldsItsKindAndEveryButtonTakesItsArgument) {
     const dl::TypeInfo* info = dl::Registry::instance().find("DashboardDisplay");
     ASSERT_NE(info, nullptr);
-    for (const char* f :
-         {"Playing", "Player", "Android", "Yavaslasinmi", "Degisting", "RandomationDegisting", "Cameraying",
-          "ActioningCount", "RandomationCount", "MaxSpeed", "EngineTorque", "MaxSpeedPlayer", "EngineTorquePlayer",
-          "Resulting", "Kaymaying", "Moneying", "Timering", "Dollaring", "ResetTime", "TimeingRandomation", "TextingMeter",
-          "RPMNeedle", "KMHNeedle", "Shifter", "NitroImage", "TextingDrift", "Panelling", "Kameralar", "Randomation",
-          "Actioning", "TextingKamera", "WheelsPhysics"})
-        EXPECT_NE(info->field(f), nullptr) << f;
+    const std::string objects = "array<ref<GameObject>>", texts = "array<ref<Text>>";
+    const std::pair<const char*, std::string> fields[] = {
+        {"Playing", "ref<GameObject>"}, {"Player", "ref<CarPhysics>"}, {"Android", "ref<AndroidPhone>"},
+        {"Yavaslasinmi", "bool"}, {"Degisting", "bool"}, {"RandomationDegisting", "bool"}, {"Cameraying", "int"},
+        {"ActioningCount", "int"}, {"RandomationCount", "int"}, {"MaxSpeed", "float"}, {"EngineTorque", "float"},
+        {"MaxSpeedPlayer", "float"}, {"EngineTorquePlayer", "float"}, {"Resulting", "float"}, {"Kaymaying", "float"},
+        {"Moneying", "float"}, {"Timering", "float"}, {"Dollaring", "float"}, {"ResetTime", "float"},
+        {"TimeingRandomation", "float"}, {"TextingMeter", texts}, {"RPMNeedle", "ref<UiRect>"},
+        {"KMHNeedle", "ref<UiRect>"}, {"Shifter", "ref<Image>"}, {"NitroImage", "ref<GameObject>"},
+        {"TextingDrift", texts}, {"Panelling", "ref<GameObject>"}, {"Kameralar", objects}, {"Randomation", objects},
+        {"Actioning", objects}, {"TextingKamera", "ref<Text>"}, {"WheelsPhysics", "ref<Dropdown>"}};
+    for (const auto& [name, kind] : fields) {
+        ASSERT_NE(info->field(name), nullptr) << name;
+        EXPECT_EQ(info->field(name)->kind, kind) << name;
+    }
     const std::pair<const char*, dl::ArgKind> ops[] = {
         {"TurboPlus", dl::ArgKind::None},     {"TurboMinus", dl::ArgKind::None},  {"TurboAutomatic", dl::ArgKind::None},
         {"Indicatoring", dl::ArgKind::Int},   {"ResetCaring", dl::ArgKind::None}, {"FarlarYaniyorMu", dl::ArgKind::None},

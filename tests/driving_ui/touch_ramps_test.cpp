@@ -103,13 +103,18 @@ INSTANTIATE_TEST_SUITE_P(Table, TouchHandlers,
                                          HandlerCase{"BrakeTrue", "BrakeFalse", &AndroidPhone::Brake}),
                                          dl::test::case_name);
 
-TEST_F(TouchWorld, EveryTableFieldIsRegisteredUnderItsOwnName) {
+TEST_F(TouchWorld, EveryTableFieldIsRegisteredUnderItsOwnNameWithItsKind) {
     const dl::TypeInfo* type = dl::Registry::instance().find("AndroidPhone");
     ASSERT_NE(type, nullptr);
-    for (const char* f : {"ButtonUI", "SteeringUI", "AutomaticUI", "AccelerometerUI", "Controls", "Vertical",
-                          "Horizontal", "Gas", "Back", "Left", "Right", "HandBrake", "Brake", "SteeringControl",
-                          "Android"})
-        EXPECT_NE(type->field(f), nullptr) << f;
+    const std::pair<const char*, const char*> fields[] = {
+        {"ButtonUI", "ref<GameObject>"}, {"SteeringUI", "ref<GameObject>"}, {"AutomaticUI", "ref<GameObject>"},
+        {"AccelerometerUI", "ref<GameObject>"}, {"Controls", "int"}, {"Vertical", "float"}, {"Horizontal", "float"},
+        {"Gas", "bool"}, {"Back", "bool"}, {"Left", "bool"}, {"Right", "bool"}, {"HandBrake", "bool"},
+        {"Brake", "bool"}, {"SteeringControl", "ref<SteeringWheel>"}, {"Android", "bool"}};
+    for (const auto& [name, kind] : fields) {
+        ASSERT_NE(type->field(name), nullptr) << name;
+        EXPECT_EQ(type->field(name)->kind, kind) << name;
+    }
 }
 
 // What content does: an on-screen pedal whose key binding stands in for a finger on a desktop.

@@ -280,7 +280,8 @@ TEST_F(SkidTrails, APlayerCarThatIsMissingIsLookedUpAgain) {
 TEST(WheelEffectsRegistry, NamesItsTemplate) {
     const dl::TypeInfo* t = dl::Registry::instance().find("WheelEffects");
     ASSERT_NE(t, nullptr);
-    EXPECT_NE(t->field("skidTrailPrefab"), nullptr);
+    ASSERT_NE(t->field("skidTrailPrefab"), nullptr);
+    EXPECT_EQ(t->field("skidTrailPrefab")->kind, "string");
 }
 
 }  // namespace

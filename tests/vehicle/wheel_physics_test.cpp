@@ -140,7 +140,8 @@ TEST_F(WheelFollowers, WithoutAPhysicsWheelNothingMoves) {
 TEST(WheelPhysicsRegistry, NamesItsPhysicsWheel) {
     const dl::TypeInfo* t = dl::Registry::instance().find("WheelPhysics");
     ASSERT_NE(t, nullptr);
-    EXPECT_NE(t->field("WheelingColliders"), nullptr);
+    ASSERT_NE(t->field("WheelingColliders"), nullptr);
+    EXPECT_EQ(t->field("WheelingColliders")->kind, "ref<PhysicsWheel>");
 }
 
 }  // namespace

@@ -233,8 +233,10 @@ TEST_F(Spawning, WithoutAStartMarkerTheCarStaysAndOneLineSaysWhy) {
 TEST(SpawnerRegistry, NamesItsFieldsAndRoutine) {
     const dl::TypeInfo* t = dl::Registry::instance().find("PlayingEggs");
     ASSERT_NE(t, nullptr);
-    EXPECT_NE(t->field("Player"), nullptr);
-    EXPECT_NE(t->field("Reseting"), nullptr);
+    ASSERT_NE(t->field("Player"), nullptr);
+    ASSERT_NE(t->field("Reseting"), nullptr);
+    EXPECT_EQ(t->field("Player")->kind, "array<string>");
+    EXPECT_EQ(t->field("Reseting")->kind, "ref<Transform>");
     EXPECT_NE(t->routine("Poz"), nullptr);
 }
 

@@ -55,6 +55,9 @@ void Registry::merge_bases() const {
         }
     };
     for (auto& [name, info] : by_name_) merge(*info);
+    for (auto& [name, info] : by_name_)
+        for (FieldInfo& f : info->fields)
+            if (f.kind_now) f.kind = f.kind_now();
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {

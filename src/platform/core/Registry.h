@@ -27,6 +27,9 @@ struct FieldInfo {
     std::string kind;          // "bool", "int", "float", "string", "vec3", "color", "enum", "ref", "array<...>"
     bool holds_references = false;
     std::vector<std::string> enum_names;
+    // The kind again, once every type is registered: a reference kind names its target's
+    // registered name, which may not be known yet when the field is registered.
+    std::function<std::string()> kind_now;
     std::function<Json(const Component&)> get;
     // Throws ValueError naming what is wrong with the value.
     std::function<void(Component&, const Json&, const RefResolver&)> set;
@@ -67,6 +70,7 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.kind = FieldTraits<F>::kind();
+        f.kind_now = [] { return FieldTraits<F>::kind(); };
         f.holds_references = FieldTraits<F>::holds_references;
         f.get = [member](const Component& c) { return FieldTraits<F>::to_json(static_cast<const T&>(c).*member); };
         f.set = [member](Component& c, const Json& j, const RefResolver& r) {
@@ -96,6 +100,7 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.kind = FieldTraits<V>::kind();
+        f.kind_now = [] { return FieldTraits<V>::kind(); };
         f.holds_references = FieldTraits<V>::holds_references;
         f.get = [getter](const Component& c) { return FieldTraits<V>::to_json(getter(static_cast<const T&>(c))); };
         if (setter) {

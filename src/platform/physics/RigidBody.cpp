@@ -398,11 +398,7 @@ DL_COMPONENT_AS(dl::RigidBody, RigidBody) {
                                  short_number(m));
         b.mass = m;
     });
-    t.field("drag", &RigidBody::drag);
-    t.field("angular_drag", &RigidBody::angular_drag);
-    t.field("max_angular_velocity", &RigidBody::max_angular_velocity);
-    t.field("use_gravity", &RigidBody::use_gravity);
-    t.field("is_kinematic", &RigidBody::is_kinematic);
+    DL_REGISTER_FIELDS(DL_RIGID_BODY_FIELDS);
     t.property<dl::Vec3>("velocity", [](const RigidBody& b) { return b.velocity(); },
                          [](RigidBody& b, dl::Vec3 v) { b.set_velocity(v); });
     t.property<dl::Vec3>("angular_velocity", [](const RigidBody& b) { return b.angular_velocity(); },

@@ -129,15 +129,7 @@ void Dropdown::draw_list(DrawBuilder& out, const UiRect& rect) {
 }  // namespace dl
 
 DL_COMPONENT_AS(dl::Dropdown, Dropdown) {
-    t.field("options", &dl::Dropdown::options);
-    t.field("value", &dl::Dropdown::value);
-    t.field("interactable", &dl::Dropdown::interactable);
-    t.field("font_size", &dl::Dropdown::font_size);
-    t.field("text_color", &dl::Dropdown::text_color);
-    t.field("list_color", &dl::Dropdown::list_color);
-    t.field("highlight_color", &dl::Dropdown::highlight_color);
-    t.field("item_height", &dl::Dropdown::item_height);
-    t.field("on_value_changed", &dl::Dropdown::on_value_changed);
+    DL_REGISTER_FIELDS(DL_DROPDOWN_FIELDS);
     t.property<bool>("is_open", &dl::Dropdown::is_open, nullptr);
     t.op("show", &dl::Dropdown::show);
     t.op("hide", &dl::Dropdown::hide);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "ui/PointerHandler.h"
 #include "ui/TextMesh.h"
 #include "ui/UiBinding.h"
@@ -15,17 +16,20 @@ namespace dl {
 class DrawBuilder;
 class UiRect;
 
+#define DL_DROPDOWN_FIELDS(FIELD)                                    \
+    FIELD(std::vector<std::string>, options)                         \
+    FIELD(int, value, 0)                                             \
+    FIELD(bool, interactable, true)                                  \
+    FIELD(float, font_size, 22)                                      \
+    FIELD(Color, text_color, Color::white())                         \
+    FIELD(Color, list_color, 0.12f, 0.13f, 0.16f, 0.96f)             \
+    FIELD(Color, highlight_color, 0.25f, 0.45f, 0.85f, 1)            \
+    FIELD(float, item_height, 0) /* 0: the drop-down's own height */ \
+    FIELD(UiBindings, on_value_changed)
+
 class Dropdown final : public Component, public PointerHandler {
 public:
-    std::vector<std::string> options;
-    int value = 0;
-    bool interactable = true;
-    float font_size = 22;
-    Color text_color = Color::white();
-    Color list_color{0.12f, 0.13f, 0.16f, 0.96f};
-    Color highlight_color{0.25f, 0.45f, 0.85f, 1};
-    float item_height = 0;  // 0: the drop-down's own height
-    UiBindings on_value_changed;
+    DL_FIELDS(DL_DROPDOWN_FIELDS)
 
     bool is_open() const { return open_; }
     void show();

@@ -63,20 +63,6 @@ void Text::draw(DrawBuilder& out, const UiRect& rect) {
 }  // namespace dl
 
 DL_COMPONENT_AS(dl::Text, Text) {
-    t.field("text", &dl::Text::text);
-    t.field("font_size", &dl::Text::font_size);
-    t.field("color", &dl::Text::color);
-    t.field("bold", &dl::Text::bold);
-    t.field("alignment", &dl::Text::alignment,
-            {"top_left", "top", "top_right", "left", "center", "right", "bottom_left", "bottom", "bottom_right"});
-    t.field("wrap", &dl::Text::wrap);
-    t.field("line_spacing", &dl::Text::line_spacing);
-    t.field("outline", &dl::Text::outline);
-    t.field("outline_color", &dl::Text::outline_color);
-    t.field("outline_width", &dl::Text::outline_width);
-    t.field("shadow", &dl::Text::shadow);
-    t.field("shadow_color", &dl::Text::shadow_color);
-    t.field("shadow_offset", &dl::Text::shadow_offset);
-    t.field("raycast_target", &dl::Text::raycast_target);
+    DL_REGISTER_FIELDS(DL_TEXT_FIELDS);
     t.property<bool>("enabled", &dl::Component::enabled, &dl::Component::set_enabled);
 }

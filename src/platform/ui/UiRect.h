@@ -8,17 +8,21 @@
 // counter-clockwise on screen) and its local x/y scale, both about the pivot — so a needle is
 // turned the way any object is turned.
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "ui/Affine2D.h"
 
 namespace dl {
 
+#define DL_UI_RECT_FIELDS(FIELD)         \
+    FIELD(Vec2, anchor_min, 0.5f, 0.5f)  \
+    FIELD(Vec2, anchor_max, 0.5f, 0.5f)  \
+    FIELD(Vec2, pivot, 0.5f, 0.5f)       \
+    FIELD(Vec2, anchored_position, 0, 0) \
+    FIELD(Vec2, size, 100, 100)
+
 class UiRect final : public Component {
 public:
-    Vec2 anchor_min{0.5f, 0.5f};
-    Vec2 anchor_max{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchored_position{0, 0};
-    Vec2 size{100, 100};
+    DL_FIELDS(DL_UI_RECT_FIELDS)
 
     // Rotation about z in degrees (the Transform's local z angle).
     float rotation() const;

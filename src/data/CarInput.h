@@ -1,7 +1,8 @@
 #pragma once
-// The car's side of the level's touch controls. The controller reads the controls through this
-// type, which the car owns and the driving interface's touch controls (AndroidPhone) fill, so the
-// car never sees the on-screen UI; the settings screen sets the scheme through it too.
+// What the level's touch controls hand the car. The controller reads the controls through this
+// type, which the driving interface's touch controls (AndroidPhone) fill and the settings screen
+// sets the scheme through, so neither the car nor the settings see the on-screen UI. It lives with
+// the game's shared data, below both the car and the driving interface.
 #include <optional>
 
 #include "core/Component.h"

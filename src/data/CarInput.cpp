@@ -1,4 +1,4 @@
-#include "vehicle/CarInput.h"
+#include "data/CarInput.h"
 
 #include "core/Registry.h"
 
