@@ -186,10 +186,10 @@ TEST_P(CityWithPad, UnpluggingThePadMidDriveLetsGoOfTheGas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, CityWithPad, testing::Values(0, 1, 2, 3),
-                         [](const testing::TestParamInfo<int>& info) { return std::string(kSchemeNames[info.param]); });
+                         [](const testing::TestParamInfo<int>& p) { return std::string(kSchemeNames[p.param]); });
 
-std::string steer_case_name(const testing::TestParamInfo<SteerCase>& info) {
-    return std::string(kSchemeNames[info.param.scheme]) + (info.param.stick > 0 ? "Right" : "Left");
+std::string steer_case_name(const testing::TestParamInfo<SteerCase>& p) {
+    return std::string(kSchemeNames[p.param.scheme]) + (p.param.stick > 0 ? "Right" : "Left");
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, CityPadSteering,

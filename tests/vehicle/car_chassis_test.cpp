@@ -36,7 +36,7 @@ TEST_P(PitchLean, SettlesOnThrottleTimesMinusFiveOverTheDivisor) {
 INSTANTIATE_TEST_SUITE_P(Table, PitchLean,
                          testing::Values(PitchCase{"Throttle", "W", -1.25f}, PitchCase{"Reverse", "Down", 1.25f},
                                          PitchCase{"Nothing", "", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PitchLean, IsHalvedDuringAGearChange) {
     CarWorld w;
@@ -143,7 +143,7 @@ TEST_P(AntiRoll, PushesTheGroundedWheelByTheTravelDifference) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AntiRoll,
                          testing::Values(RollBarCase{"EqualTravel", false}, RollBarCase{"LeftAirborne", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- camber ----
 
@@ -174,7 +174,7 @@ TEST_P(Camber, TiltsEachSideByTheLoadInMirrorImage) {
 // 815.5 kg puts about 2000 N on each wheel: 0.5 degrees.
 INSTANTIATE_TEST_SUITE_P(Table, Camber,
                          testing::Values(CamberCase{"TwoThousandNewtons", 815.5f, false}, CamberCase{"Unloaded", 1200, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- springs ----
 
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Springs,
                                          SpringCase{"ZeroTargetKeepsTheTravel", 400, 0, true, 40000, 6400, 0.2f},
                                          SpringCase{"SwitchedOffKeepsTheTravel", 400, 0.5f, false, 40000, 6400, 0.2f},
                                          SpringCase{"ZeroMassKeepsTheTravel", 0, 0.5f, true, 0, 0, 0.2f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Springs, TheFirstStepBeforeTheMassIsSharedLeavesAFiniteTravel) {
     CarWorld w;

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DriveLayouts,
                          testing::Values(LayoutCase{"FWD", WheelType::FWD, true, false},
                                          LayoutCase{"RWD", WheelType::RWD, false, true},
                                          LayoutCase{"Other", static_cast<WheelType>(2), false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DriveFlags, AnUnknownLayoutLeavesBothFlagsAsTheyWere) {
     CarWorld w;
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyboardCase{"SpaceAndS", true, true, 10, 1, true, true, true, true},
                     KeyboardCase{"SpaceWithoutBrake", true, false, 0, 0, false, false, true, true},
                     KeyboardCase{"NothingClearsAll", false, false, 10, 1, true, false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Keyboard, StandingStillKeySActsOnlyThroughTheVerticalAxis) {
     CarWorld w;
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TouchCase{"AutoBackDoesNotBlock", 2, true, true, false, 10, 1, false, true, false, false},
                     TouchCase{"AutoHandBrake", 2, false, false, true, 0, 0, false, false, true, true},
                     TouchCase{"UnknownSchemeChangesNothing", 4, false, false, true, 10, 1, true, true, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct SchemeCase {
     int scheme;

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TorqueCuts,
                                          CutCase{"ReverseAtFifty", "Down", 50, true},
                                          CutCase{"ReverseAtLimit", "Down", 40, true},
                                          CutCase{"ReverseBelowLimit", "Down", 39, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Motoring, TorqueReturnsOnceBelowMaxSpeed) {
     CarWorld w;
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Brakes,
                                          BrakeCase{"AutoBrakingReverse", "Down", true, 20, 0, 0.05f},
                                          BrakeCase{"AutoBrakingSlow", "", true, 5, 0, 0.05f},
                                          BrakeCase{"Coasting", "", false, 20, 0, 0.05f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- gearbox ----
 
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EngineSound,
                          testing::Values(SoundCase{"Coasting", 45, "", 45.0f / 60 + 0.5f, 0.3f},
                                          SoundCase{"FullThrottle", 10, "W", 10.0f / 30 + 0.5f, 1},
                                          SoundCase{"Reversing", 75, "Down", 75.0f / 90 + 0.5f, 0.3f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(EngineSound, PastTheLastGearThePitchHoldsAndOneLineIsLogged) {
     std::vector<std::string> lines;

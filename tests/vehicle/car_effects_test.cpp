@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SkidCase{"RoadSmokes", false, 0.35f, 20, false, false, false, true, true, true},
                     SkidCase{"RoadHandbrake", false, 0, 6, true, false, false, true, true, true},
                     SkidCase{"RoadHandbrakeSlow", false, 0, 5, true, false, false, false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SkidByGround, AWheelInTheAirSilencesAndClearsEverything) {
     CarWorld w({.car_position = {-0.3f, kRideHeight, -900}, .ground = false});
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Lights,
                                          LightCase{"Handbrake", "Space", 10, 1, true, false},
                                          LightCase{"ReverseRollingBack", "Down", 10, -1, false, true},
                                          LightCase{"ReverseStillRollingForward", "Down", 10, 1, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Lights, HeadlightsFollowHeadLing) {
     CarWorld w;
@@ -307,7 +307,7 @@ TEST_P(Crashes, SparkAndSoundForEveryContactOfAHardHit) {
 INSTANTIATE_TEST_SUITE_P(Table, Crashes,
                          testing::Values(CrashCase{"Hard", 3, 3, false, 3}, CrashCase{"ExactlyTwoAndAHalf", 2.5f, 2, false, 0},
                                          CrashCase{"OwnTransform", 10, 2, true, 0}, CrashCase{"NoContacts", 10, 0, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Counts the hard contacts the car's object is told about.
 class ContactCounter final : public dl::Behaviour {

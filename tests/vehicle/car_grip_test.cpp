@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         GripCase{"Mode5Fast", 5, 140, 0, false, 2, 3, {1.1f, 3, 1, 2, 0}, 6, 80},
         GripCase{"Mode5HandbrakeAtExactly130", 5, 130, 0, true, 4, 1, {1.3f, 2.5f, 1, 2, 0}, 6, 80},
         GripCase{"Mode5Resting", 5, 20, 0, false, 0, 4 * kThird, {1.1f, 3, 1, 2, 0}, 6, 80}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(GripModes, ModeThreeReachesPointEightWithinAFractionOfASecond) {
     CarWorld w;

@@ -141,8 +141,8 @@ TEST_P(SourceState, NewClipStopsTheSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, SourceState, testing::Values(Clock::mixing, Clock::null_backend),
-                         [](const auto& info) {
-                             return info.param == Clock::mixing ? "Mixing" : "NullBackend";
+                         [](const auto& p) {
+                             return p.param == Clock::mixing ? "Mixing" : "NullBackend";
                          });
 
 TEST(SourceIds, DestroyedIdIsInertAndItsSlotGetsANewId) {

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Shapes, testing::Values(
               24, 36, {-1, -1, -1.5f}, {1, 1, 1.5f}, true},
     ShapeCase{"Plane", R"({"generator": "plane", "size": [4, 2], "subdivisions": 3, "color": "#FF0000"})", 36, 54, {-2, 0, -1},
               {2, 0, 1}, false}),
-    [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<ShapeCase>& p) { return std::string(p.param.label); });
 
 TEST(MeshCache, TheSameSpecGivesTheSameMesh) {
     auto& g = dl::MeshGenerators::instance();

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{"no_step_carries_over", {{true, 0}, {false, 0}, {false, 2}}, {0, 0, 1}},
         FixedCase{"second_press_after_seen", {{true, 1}, {true, 1}}, {1, 1}},
         FixedCase{"presses_while_waiting_join", {{true, 0}, {true, 2}, {false, 1}}, {0, 1, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ButtonState, DownAndUpAreTrueForOneFrameOutsideFixedSteps) {
     ButtonState b;

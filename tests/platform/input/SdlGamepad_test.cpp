@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{SDL_CONTROLLER_BUTTON_DPAD_UP, "dpup"}, ButtonCase{SDL_CONTROLLER_BUTTON_DPAD_DOWN, "dpdown"},
                       ButtonCase{SDL_CONTROLLER_BUTTON_DPAD_LEFT, "dpleft"},
                       ButtonCase{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "dpright"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct AxisCase {
     const char* label;
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AxisCase{"RightTriggerPulled", SDL_CONTROLLER_AXIS_TRIGGERRIGHT, true, 1, "righttrigger", 1},
                       AxisCase{"RightTriggerHalf", SDL_CONTROLLER_AXIS_TRIGGERRIGHT, true, 0.5f, "righttrigger", 0.5f},
                       AxisCase{"LeftTriggerPulled", SDL_CONTROLLER_AXIS_TRIGGERLEFT, true, 1, "lefttrigger", 1}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& p) { return std::string(p.param.label); });
 
 TEST_F(SdlGamepad, ReleasedTriggersReadZeroNotHalfway) {
     pad->set_trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);

@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TiltCase{"upright", {SDL_STANDARD_GRAVITY, 0, 0}, {0, -1, 0}},
                       TiltCase{"flat_face_up", {0, 0, SDL_STANDARD_GRAVITY}, {0, 0, -1}},
                       TiltCase{"right_edge_down", {0, SDL_STANDARD_GRAVITY * 0.5f, 0}, {0.5f, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SdlInputSourceDevices, FailedControllerOpenIsReportedAndNotAdded) {
     std::vector<std::string> lines;

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         DirCase{"RelativeXdgIsIgnored", std::nullopt, std::nullopt, std::string("rel/xdg"), home,
                 "/home/player/.local/share/driftline"},
         DirCase{"RelativeCommandLineKept", std::string("saves"), own, xdg, home, "saves"}),
-    [](const testing::TestParamInfo<DirCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DirCase>& p) { return std::string(p.param.name); });
 
 TEST(DataDirWithoutHome, FallsBackToTheAccountsHomeFolder) {
     Environment environment;

@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                        test::write_file(f, bytes);
                    },
                    "database disk image is malformed", false}),
-    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DamageCase>& p) { return std::string(p.param.name); });
 
 TEST_F(PreferenceFileTest, SecondDamagedFileDoesNotReplaceTheFirst) {
     test::write_file(file(), std::string(4096, 'x'));

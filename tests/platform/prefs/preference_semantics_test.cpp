@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         SemanticsCase{"NegativeInfinity", nothing, write_float(-std::numeric_limits<float>::infinity()),
                       written_key, 0, -std::numeric_limits<float>::infinity(), 1},
         SemanticsCase{"NegativeZeroKept", write_float(0.0f), write_float(-0.0f), written_key, 0, -0.0f, 1}),
-    [](const testing::TestParamInfo<SemanticsCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SemanticsCase>& p) { return std::string(p.param.name); });
 
 TEST(PreferenceStoreMemory, WorksWithoutAFile) {
     PreferenceStore store;

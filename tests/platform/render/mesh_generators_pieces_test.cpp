@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Pieces, testing::Values(
                   dl::add_loft(b, rings, true, true);
               },
               0}),
-    [](const testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<PieceCase>& p) { return std::string(p.param.label); });
 
 TEST(InsetPanel, LiesInFrontOfItsFaceAndLooksTheSameWay) {
     dl::MeshBuilder b(dl::Color::white());

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Generators, testing::Values(
     GeneratorCase{"CheckpointRing", R"({"generator": "checkpoint_ring"})", {-4.15f, -4.15f, -0.15f}, {4.15f, 4.15f, 0.15f}, M, S},
     GeneratorCase{"Arrow", R"({"generator": "arrow", "length": 3, "width": 1.5, "thickness": 0.2})", {-0.75f, -0.1f, -1.5f},
                   {0.75f, 0.1f, 1.5f}, M, S}),
-    [](const testing::TestParamInfo<GeneratorCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<GeneratorCase>& p) { return std::string(p.param.label); });
 
 TEST(Generators, AreAllRegistered) {
     for (const char* name : {"wheel", "road_strip", "terrain_patch", "building", "tree", "lamp_post", "barrier", "ramp", "checkpoint_ring",
@@ -73,6 +73,6 @@ TEST_P(Styles, DifferFromEachOther) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Styles, testing::Values(
     StyleCase{"wheel", "rim_style", 5}, StyleCase{"tree", "style", 2}, StyleCase{"tree", "seed", 3}),
-    [](const testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.generator) + "_" + info.param.key; });
+    [](const testing::TestParamInfo<StyleCase>& p) { return std::string(p.param.generator) + "_" + p.param.key; });
 
 }  // namespace
