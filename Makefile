@@ -3,10 +3,11 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
+PREFIX     ?= /usr/local
 # CI (make test) fails on any compiler warning; a player's build only shows them.
 WERROR     ?= OFF
 
-.PHONY: play test build setup asan bench clean
+.PHONY: play test build setup asan bench install clean
 
 # The game opens at its start scene; until the start screen and garage exist, play starts on the
 # first map.
@@ -35,6 +36,11 @@ asan: setup
 
 bench: build
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+# The program, its content, a desktop entry and icons under PREFIX (default /usr/local); DESTDIR
+# stages the files elsewhere, as packagers do: make install PREFIX=/usr DESTDIR=/tmp/pkg
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
