@@ -183,7 +183,7 @@ TEST_P(CityWithPad, UnpluggingThePadMidDriveLetsGoOfTheGas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, CityWithPad, testing::Values(0, 1, 2, 3),
-                         [](const testing::TestParamInfo<int>& info) { return std::string(kSchemeNames[info.param]); });
+                         [](const testing::TestParamInfo<int>& p) { return std::string(kSchemeNames[p.param]); });
 
 INSTANTIATE_TEST_SUITE_P(Schemes, CityPadSteering,
                          testing::Values(SteerCase{0, 1}, SteerCase{0, -1}, SteerCase{1, 1}, SteerCase{1, -1},

@@ -24,6 +24,6 @@ TEST_P(CarClips, AreRegisteredAudibleAndLoopWhenTheyShould) {
 INSTANTIATE_TEST_SUITE_P(Table, CarClips,
                          testing::Values(CarClip{"gear", false}, CarClip{"indicator", true}, CarClip{"nitro", true},
                                          CarClip{"siren", true}),
-                         [](const testing::TestParamInfo<CarClip>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<CarClip>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CarParts, testing::Values(
                   {0.5f, 0.25f, 0.65f}, W, S},
     GeneratorCase{"NeonStrip", R"({"generator": "neon_strip", "length": 3, "width": 0.05})", {-0.025f, -0.0125f, -1.5f},
                   {0.025f, 0.0125f, 1.5f}, M, S}),
-    [](const testing::TestParamInfo<GeneratorCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<GeneratorCase>& p) { return std::string(p.param.label); });
 
 struct StyleCase {
     const char* generator;
@@ -68,7 +68,7 @@ TEST_P(CarPartStyles, DifferFromEachOther) {
 INSTANTIATE_TEST_SUITE_P(Table, CarPartStyles, testing::Values(
     StyleCase{"spoiler", "style", 5}, StyleCase{"hood_scoop", "style", 5}, StyleCase{"roof_piece", "style", 5},
     StyleCase{"car_body", "nose_shape", 3}, StyleCase{"car_body", "tail_shape", 3}),
-    [](const testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.generator) + "_" + info.param.key; });
+    [](const testing::TestParamInfo<StyleCase>& p) { return std::string(p.param.generator) + "_" + p.param.key; });
 
 struct BadParam {
     const char* label;
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CarPartBadParams, testing::Values(
     BadParam{"HoodIntakeColour", R"({"generator": "hood_scoop", "intake_color": true})", "hood_scoop.intake_color"},
     BadParam{"RoofHeight", R"({"generator": "roof_piece", "height": -0.2})", "roof_piece.height"},
     BadParam{"NeonWidth", R"({"generator": "neon_strip", "width": -0.1})", "neon_strip.width"}),
-    [](const testing::TestParamInfo<BadParam>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<BadParam>& p) { return std::string(p.param.label); });
 
 struct FacingCase {
     const char* label;
@@ -119,6 +119,6 @@ INSTANTIATE_TEST_SUITE_P(Table, CarPartOpenings, testing::Values(
     FacingCase{"HoodLouvres", R"({"generator": "hood_scoop", "style": 2, "intake_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::forward()},
     FacingCase{"HoodShaker", R"({"generator": "hood_scoop", "style": 4, "intake_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::forward()},
     FacingCase{"RoofLightBar", R"({"generator": "roof_piece", "style": 2, "lamp_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::forward()}),
-    [](const testing::TestParamInfo<FacingCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<FacingCase>& p) { return std::string(p.param.label); });
 
 }  // namespace

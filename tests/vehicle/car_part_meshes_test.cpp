@@ -83,9 +83,9 @@ std::vector<CarCase> every_shape() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Every, CarShapes, testing::ValuesIn(every_shape()), [](const testing::TestParamInfo<CarCase>& info) {
-    return "nose" + std::to_string(info.param.nose) + "_tail" + std::to_string(info.param.tail) +
-           (info.param.bevel > 0 ? "_bevelled" : "_square");
+INSTANTIATE_TEST_SUITE_P(Every, CarShapes, testing::ValuesIn(every_shape()), [](const testing::TestParamInfo<CarCase>& p) {
+    return "nose" + std::to_string(p.param.nose) + "_tail" + std::to_string(p.param.tail) +
+           (p.param.bevel > 0 ? "_bevelled" : "_square");
 });
 
 // The top of the body's end face at z: the highest vertex there.

@@ -136,7 +136,6 @@ int play(Run& r, const AppOptions& options, const char* argv0) {
     run_options.width = options.width;
     run_options.height = options.height;
     run_options.fullscreen = options.fullscreen;
-    run_options.screenshot = options.screenshot;
     for (const auto& factory : factories) {
         try {
             auto system = factory.make(engine, run_options);
@@ -152,12 +151,12 @@ int play(Run& r, const AppOptions& options, const char* argv0) {
 
     FrameLoop frames(engine, options.headless ? FrameLoop::kHeadlessFramesPerSecond : 0.0);
     const auto first = engine.load_scene_async(options.scene);
-    if (!frames.run_until_loaded(*first)) return 0;  // quit while loading; run() saves on the way out
-    if (first->failed) return start_error("cannot load the scene " + options.scene + ": " + first->error);
+    // A quit while loading ends the run here; Run saves on the way out.
+    bool going = frames.run_until_loaded(*first);
+    if (going && first->failed) return start_error("cannot load the scene " + options.scene + ": " + first->error);
 
     int status = 0;
-    bool going = true;
-    if (has_script) {
+    if (going && has_script) {
         // A refused line is an error like the console's own: a JSON line and a log line.
         ScriptLines lines(script_file.fd >= 0 ? script_file.fd : STDIN_FILENO, [](int number, const std::string& fault) {
             const std::string text = "script line " + std::to_string(number) + ": " + fault;
@@ -174,10 +173,14 @@ int play(Run& r, const AppOptions& options, const char* argv0) {
         while (frames.step()) {
         }
     }
-    // A screenshot nobody can take must not pass for one taken.
-    if (!options.screenshot.empty() && !screenshot_handler()) {
-        log_line("driftline: --screenshot " + options.screenshot + ": no renderer is running");
-        status = kFailed;
+    // The picture of the last frame, taken while the window still runs. A screenshot that was
+    // asked for and not written fails the run.
+    if (!options.screenshot.empty()) {
+        std::string error;
+        if (!take_screenshot(options.screenshot, error)) {
+            log_line("driftline: --screenshot " + options.screenshot + ": " + error);
+            status = kFailed;
+        }
     }
     return status;
 }

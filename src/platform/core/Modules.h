@@ -18,7 +18,6 @@ struct RunOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    std::string screenshot;  // written after the last frame when not empty
 };
 
 // The engine's systems, in the order every frame hook calls them; the hooks themselves run in the

@@ -50,11 +50,11 @@ public:
     float canvas_scale() const { return canvas_scale_; }
     bool laid_out() const { return laid_out_; }
 
-    void set_layout(const Affine2D& to_window, Vec2 size, Vec2 top_left_in_parent, float canvas_scale) {
+    void set_layout(const Affine2D& to_window, Vec2 laid_out_size, Vec2 top_left_in_parent, float scale) {
         to_window_ = to_window;
-        size_ = size;
+        size_ = laid_out_size;
         top_left_in_parent_ = top_left_in_parent;
-        canvas_scale_ = canvas_scale;
+        canvas_scale_ = scale;
         laid_out_ = true;
     }
 

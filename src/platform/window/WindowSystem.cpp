@@ -29,7 +29,7 @@ std::string timestamped_screenshot_name() {
 
 }  // namespace
 
-WindowSystem::WindowSystem(Engine& engine, const RunOptions& options) : engine_(engine), exit_screenshot_(options.screenshot) {
+WindowSystem::WindowSystem(Engine& engine, const RunOptions& options) : engine_(engine) {
     // Audio is the audio module's own business.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error("cannot open a window: no display is available (" + sdl_error() + "); use --headless");
@@ -75,10 +75,6 @@ WindowSystem::WindowSystem(Engine& engine, const RunOptions& options) : engine_(
 
 WindowSystem::~WindowSystem() {
     set_screenshot_handler({});
-    if (!exit_screenshot_.empty() && renderer_) {
-        std::string error;
-        if (!save_screenshot(exit_screenshot_, error)) log_line("render: --screenshot " + exit_screenshot_ + ": " + error);
-    }
     close();
 }
 

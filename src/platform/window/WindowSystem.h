@@ -35,7 +35,6 @@ private:
     void close();
 
     Engine& engine_;
-    std::string exit_screenshot_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool sdl_started_ = false;
