@@ -44,17 +44,21 @@ for run in english:en turkish:tr; do
     if grep -q '"error"' "$tmp/out.txt"; then fail "the console reported an error (${run%:*})"; fi
 done
 # Every label of the map has a Turkish text.
-python3 - "$src/content/scenes/City.json" <<'PY' || fail "a label has no Turkish text"
-import json, sys
-objs = json.load(open(sys.argv[1]))["objects"]
+python3 - "$src/content/scenes/City.json" "$src/tests/scripts" <<'PY' || fail "a label has no Turkish text"
+import sys
+sys.path.insert(0, sys.argv[2])
+from window_layout import load_scene  # the scene with its template instances expanded
+objs = load_scene(sys.argv[1])["objects"]
 feat = next(o for o in objs if o["name"] == "Features")
 lang = next(c for c in feat["components"] if c["type"] == "Language")
+# Paths without a leading "/" start at the Features object, the template's root.
+texts = {p if p.startswith("/") else "/Features/" + p for p in lang["Texts"]}
 numbers = {"$0,000", "0,000", "000", "0", "Normal Drift!"}  # written by the dashboard every frame
 missing = []
 def walk(o, path):
     p = f"{path}/{o['name']}"
     for c in o.get("components", []):
-        if c["type"] == "Text" and c["text"] not in numbers and p not in lang["Texts"]:
+        if c["type"] == "Text" and c["text"] not in numbers and p not in texts:
             missing.append(p)
     for k in o.get("children", []):
         walk(k, p)
