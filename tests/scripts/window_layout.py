@@ -111,10 +111,27 @@ def load_scene(path):
     return {"objects": [expander.expand(o) for o in scene.get("objects", [])]}
 
 
+def objects_from_dump(dumped):
+    """An object of the console's `dump` ({"components": [{"type", "fields"}]}) in the scene files' form."""
+    return {
+        "name": dumped["name"],
+        "components": [dict(c.get("fields", {}), type=c["type"]) for c in dumped.get("components", [])],
+        "children": [objects_from_dump(c) for c in dumped.get("children", [])],
+    }
+
+
 class SceneLayout:
     def __init__(self, path):
         self.scene = load_scene(path)
         self.path = path
+
+    @classmethod
+    def from_objects(cls, objects, label):
+        """The layout of root objects already in the scene files' form (e.g. from objects_from_dump)."""
+        layout = cls.__new__(cls)
+        layout.scene = {"objects": objects}
+        layout.path = label
+        return layout
 
     def _chain(self, object_path):
         """The objects from the scene root down to object_path ("/Features/ButtonUI/Gas")."""
@@ -128,9 +145,13 @@ class SceneLayout:
             level = found.get("children", [])
         return chain
 
+    SCALE_MODES = ("expand", "match_height", "match_width")  # a dump gives the mode's index
+
     def canvas_scale(self, canvas, width, height):
         ref = canvas.get("reference_size", [1280, 720])
         mode = canvas.get("scale_mode", "expand")
+        if isinstance(mode, int):
+            mode = self.SCALE_MODES[mode]
         if mode == "match_height":
             return height / ref[1]
         if mode == "match_width":
