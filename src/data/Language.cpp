@@ -12,6 +12,8 @@ void Language::start() {
         if (!label) continue;
         if (auto* text = dl::checked_at(Strings, static_cast<long long>(i), *this, "Strings")) label->text = *text;
     }
+    for (auto& list : Dropdowns)
+        if (dl::Dropdown* dropdown = list.get()) dropdown->use_alternative_options();
 }
 
 DL_COMPONENT(Language) {

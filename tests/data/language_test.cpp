@@ -7,6 +7,7 @@
 #include "SettingsWorld.h"
 #include "core/Registry.h"
 #include "data/Language.h"
+#include "ui/Dropdown.h"
 #include "ui/Text.h"
 
 #include "kit/Cases.h"
@@ -98,6 +99,42 @@ TEST_F(LanguageSwitch, LabelsWithoutAnAlternativeKeepTheirTextWithOneLine) {
     EXPECT_NE(log[0].find("Language.Strings[1]"), std::string::npos) << log[0];
 }
 
+class LanguageDropdowns : public LanguageSwitch {
+protected:
+    // A listed drop-down "Off"/"On" with its Turkish entries.
+    dl::Dropdown& listed(Language& language) {
+        auto& d = engine.scene().create_object("Traffic").add_component<dl::Dropdown>();
+        d.options = {"Off", "On"};
+        d.alternative_options = {"Kapalı", "Açık"};
+        language.Dropdowns.emplace_back(&d);
+        return d;
+    }
+};
+
+TEST_F(LanguageDropdowns, ATurkishDeviceGetsTheAlternativeEntries) {
+    store.set_int("Language", 0);
+    dl::Dropdown& d = listed(labels(0, 0));
+    frames();
+    EXPECT_EQ(d.options, (std::vector<std::string>{"Kapalı", "Açık"}));
+}
+
+TEST_F(LanguageDropdowns, AnyOtherLanguageKeepsTheAuthoredEntries) {
+    store.set_int("Language", 1);
+    dl::Dropdown& d = listed(labels(0, 0));
+    frames();
+    EXPECT_EQ(d.options, (std::vector<std::string>{"Off", "On"}));
+}
+
+TEST_F(LanguageDropdowns, AMissingDropdownIsSkipped) {
+    store.set_int("Language", 0);
+    Language& language = labels(1, 1);
+    language.Dropdowns.emplace_back(nullptr);
+    dl::Dropdown& d = listed(language);
+    frames();
+    EXPECT_EQ(texts[0]->text, "T0");
+    EXPECT_EQ(d.options[0], "Kapalı");
+}
+
 TEST(LanguageType, RegistersEveryPublicField) {
     const dl::TypeInfo* type = dl::Registry::instance().find("Language");
     ASSERT_NE(type, nullptr);
@@ -105,6 +142,8 @@ TEST(LanguageType, RegistersEveryPublicField) {
     ASSERT_NE(type->field("Strings"), nullptr);
     EXPECT_EQ(type->field("Texts")->kind, "array<ref<Text>>");
     EXPECT_EQ(type->field("Strings")->kind, "array<string>");
+    ASSERT_NE(type->field("Dropdowns"), nullptr);
+    EXPECT_EQ(type->field("Dropdowns")->kind, "array<ref<Dropdown>>");
 }
 
 }  // namespace

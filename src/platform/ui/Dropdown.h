@@ -1,7 +1,8 @@
 #pragma once
 // A drop-down list: shows options[value] as its caption; a tap opens the list of options below
 // it (drawn above everything else on its canvas), a tap on an entry selects it and closes the
-// list, a tap anywhere else closes it. on_value_changed gets the new index.
+// list, a tap anywhere else closes it. on_value_changed gets the new index. A scene may give the
+// entries in a second language too; use_alternative_options puts them in place.
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ class UiRect;
 
 #define DL_DROPDOWN_FIELDS(FIELD)                                    \
     FIELD(std::vector<std::string>, options)                         \
+    /* The entries in the scene's other language, indexed like options; empty: none given. */ \
+    FIELD(std::vector<std::string>, alternative_options)             \
     FIELD(int, value, 0)                                             \
     FIELD(bool, interactable, true)                                  \
     FIELD(float, font_size, 22)                                      \
@@ -35,6 +38,11 @@ public:
     void show();
     void hide();
     void set_value(int index);
+    // Shows the alternative entries instead of the authored ones. An entry without an
+    // alternative keeps its text, with one log line.
+    void use_alternative_options();
+    // The entry the closed drop-down shows; empty when value is not an entry.
+    std::string caption() const;
 
     // The entry under a window point while open, else -1.
     int item_at(Vec2 window_point) const;

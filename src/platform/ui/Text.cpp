@@ -51,6 +51,16 @@ bool Text::update_layout(const UiRect& rect) {
                                           outline ? outline_width : 0));
 }
 
+Vec2 Text::text_size() const {
+    const UiRect* rect = get_component<UiRect>();
+    if (!rect || !rect->laid_out() || rect->canvas_scale() <= 0) return {};
+    // Measured on a mesh of its own: a query never disturbs the cached layout that is drawn.
+    TextMesh measured;
+    measured.update(text, text_params(*rect, rect->rect_size(), font_size, bold, alignment, wrap, line_spacing,
+                                      outline ? outline_width : 0));
+    return measured.extent() / rect->canvas_scale();
+}
+
 void Text::draw(DrawBuilder& out, const UiRect& rect) {
     update_layout(rect);
     Color oc = outline_color;
@@ -65,4 +75,5 @@ void Text::draw(DrawBuilder& out, const UiRect& rect) {
 DL_COMPONENT_AS(dl::Text, Text) {
     DL_REGISTER_FIELDS(DL_TEXT_FIELDS);
     t.property<bool>("enabled", &dl::Component::enabled, &dl::Component::set_enabled);
+    t.property<dl::Vec2>("text_size", &dl::Text::text_size, nullptr);
 }

@@ -36,6 +36,9 @@ public:
 
     // Brings the cached layout up to date for the rect; true when it had to lay out again.
     bool update_layout(const UiRect& rect);
+    // Width and height the text covers at its rect's current scale, in reference units; (0, 0)
+    // before the rect is laid out. Lets a check see whether a label fits its box.
+    Vec2 text_size() const;
     void draw(DrawBuilder& out, const UiRect& rect);
     const TextMesh& mesh() const { return mesh_; }
 

@@ -138,6 +138,26 @@ TEST_F(UiWorld, TextIsDrawnWithItsGlyphAtlas) {
     EXPECT_NEAR((x0 + x1) * 0.5f, 170, 3);
 }
 
+// The measured size is what a fit check compares with the box: in reference units, so the same
+// at every window size, and longer for a longer text.
+TEST_F(UiWorld, TextSizeIsTheLaidOutTextInReferenceUnits) {
+    Text& t = rect("Caption", {20, 20}, {60, 30}).add_component<Text>();
+    t.text = "DRIFT";
+    t.font_size = 20;
+    EXPECT_EQ(t.text_size().x, 0) << "nothing is measured before the rect is laid out";
+    frames();
+    const Vec2 at_720 = t.text_size();
+    EXPECT_GT(at_720.x, 40);
+    EXPECT_NEAR(at_720.y, 24, 3) << "one line of a 20-unit font";
+    t.text = "TOPLAM DRIFT";
+    EXPECT_GT(t.text_size().x, 60) << "wider than its box: a check can tell it overflows";
+    t.text = "DRIFT";
+    input().set_window_size(640, 360);
+    frames();
+    EXPECT_NEAR(t.text_size().x, at_720.x, 3);
+    EXPECT_EQ(t.mesh().layout_count(), 2) << "measuring leaves the drawn layout alone";
+}
+
 TEST_F(UiWorld, WrappedTextBreaksAtSpaces) {
     Text& t = rect("Note", {20, 20}, {120, 200}).add_component<Text>();
     t.text = "drift to earn money";
