@@ -49,6 +49,6 @@ INSTANTIATE_TEST_SUITE_P(Components, GameFields,
                          testing::Values("CarPhysics", "WheelEffects", "WheelPhysics", "AndroidPhone", "Reversing",
                                          "CameraPhysics", "DashboardDisplay", "GameSettings", "Language",
                                          "DefaultSettings", "PlayingEggs"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& p) { return std::string(p.param); });
 
 }  // namespace

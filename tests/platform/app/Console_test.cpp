@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SecondsCase{"Infinite", "inf", "the seconds must be a number, got \"inf\""},
                     SecondsCase{"NotANumber", "nan", "the seconds must be a number, got \"nan\""},
                     SecondsCase{"TooLargeForADouble", "1e400", "the seconds must be a number, got \"1e400\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ConsoleTest, CommentsAndBlankLinesAreSkipped) {
     const auto lines = run("# a comment\n\n   \nframes 2 # two frames\r\nset /Car ConsoleProbe.Label \"#1\"\n");

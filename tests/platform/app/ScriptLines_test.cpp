@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"LastLineWithoutLineEnd", "a\n" + std::string(2 * kMax, 'x'), {1, 0}, {"2: " + fault(2 * kMax)}},
         LengthCase{"TwoInARow", std::string(kMax + 1, 'x') + "\n" + std::string(kMax + 2, 'y') + "\nz\n", {0, 0, 1},
                    {"1: " + fault(kMax + 1), "2: " + fault(kMax + 2)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ScriptLines, ARefusedLineIsLoggedWhenNobodyListens) {
     std::vector<std::string> logged;

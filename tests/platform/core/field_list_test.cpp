@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NumberNames,
                          testing::Values(NumberCase{"FirstName", "Front", 0}, NumberCase{"SecondName", "Rear", 1},
                                          NumberCase{"NamedNumber", 1, 1}, NumberCase{"UnnamedNumber", 2, 2},
                                          NumberCase{"Negative", -1, -1}, NumberCase{"WholeFloat", 7.0, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FieldList, ANumberNamedFieldRefusesUnknownNamesAndFractions) {
     Listed l;

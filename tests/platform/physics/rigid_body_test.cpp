@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MassFromContentOrConsole,
                                          MassCase{"AGram", 0.001f, false}, MassCase{"JustBelow", 0.0099f, false},
                                          MassCase{"TheLightest", RigidBody::min_mass, true},
                                          MassCase{"ACar", 1200, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RigidBody, ABoxRestsOnTheGroundWithoutCreeping) {
     PhysicsRig rig;

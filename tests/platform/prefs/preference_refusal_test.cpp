@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                         test::make_database(d / "prefs.sqlite", "CREATE TABLE scores (name TEXT, points INTEGER)");
                     },
                     nullptr, "is a database without a table of saved values", false}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RefusalCase>& p) { return std::string(p.param.name); });
 
 // What the first release wrote: the same table, without a version stamp (user_version 0).
 constexpr const char* first_release_store =
