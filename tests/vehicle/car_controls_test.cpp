@@ -331,7 +331,7 @@ TEST(Registration, EveryPublicFieldHoldsItsKindOfValue) {
         {"Smoke", "bool"}, {"Handbrake", "bool"}, {"Nitro", "bool"}, {"Rotationing", "float"}, {"Mph", "float"},
         {"Kmh", "float"}, {"SteeringAngle", "float"}, {"PositionZ", "float"}, {"resetTime", "float"}, {"Gears", "float"},
         {"Seliding", "float"}, {"ExhaustFireTimering", "float"}, {"IndicatorNexting", "float"},
-        {"WheelsCurvesing", "friction_curve"}, {"Android", "ref<AndroidPhone>"}};
+        {"WheelsCurvesing", "friction_curve"}, {"Android", "ref<CarInput>"}};
     ASSERT_EQ(type->fields.size(), std::size(fields)) << "a field registered that the table does not know, or missing";
     for (std::size_t i = 0; i < std::size(fields); ++i) {
         EXPECT_EQ(type->fields[i].name, fields[i].first) << "registered out of order at " << i;
