@@ -31,8 +31,8 @@ WHITE = "#E6E6E0"
 YELLOW = "#F5C729"
 PAVING = "#A7A9A6"
 PLAZA = "#BDBDB4"
-VERGE = "#6DB04E"
-MEADOW = "#5E9E45"
+VERGE = "#62A347"
+MEADOW = "#52903F"
 POND = "#4A7FB5"
 LEAVES = ["#2F7A38", "#3C8A36", "#4F9A3A"]
 
@@ -406,10 +406,10 @@ def countryside(bend_squares):
     town = (NS_X[0] - 10, EW_Z[0] - 10, NS_X[-1] + 10, EW_Z[-1] + 10)
     n = 0
     tries = 0
-    while len(woods) < 34 and tries < 2000:
+    while len(woods) < 70 and tries < 4000:
         tries += 1
         a = rng.uniform(0, 2 * math.pi)
-        d = rng.uniform(640, 860)
+        d = rng.uniform(620, 870)
         cx, cz = RING_CENTRE[0] + d * math.sin(a), RING_CENTRE[1] + d * math.cos(a)
         if near_square(cx, cz, [town], 30) or near_square(cx, cz, bend_squares, 25) or near_country_road(cx, cz, 35):
             continue
@@ -419,8 +419,11 @@ def countryside(bend_squares):
             if ring_distance(x, z) > RING_RADIUS - RING_HALF_WIDTH - 8 or near_country_road(x, z, 12):
                 continue
             trees.append(tree(f"Tree{k}", x - cx, TOWN_GROUND, z - cz, rng, 1.2))
-        if rng.random() < 0.35:
-            trees.append(obj("Farmhouse", (rng.choice((-30, 30)), TOWN_GROUND, rng.choice((-30, 30))),
+        fx, fz = rng.choice((-30, 30)), rng.choice((-30, 30))
+        farm_clear = ring_distance(cx + fx, cz + fz) < RING_RADIUS - RING_HALF_WIDTH - 15 and \
+            not near_country_road(cx + fx, cz + fz, 20) and not near_square(cx + fx, cz + fz, bend_squares + [town], 10)
+        if rng.random() < 0.4 and farm_clear:
+            trees.append(obj("Farmhouse", (fx, TOWN_GROUND, fz),
                              components=[renderer(mesh("building", width=12, depth=9, floors=2, floor_height=3.0,
                                                        seed=rng.randrange(8))),
                                          box_collider((12, 6, 9), (0, 3, 0))]))
