@@ -81,19 +81,28 @@ def in_lot(x0, x1, z0, z1):
     return LOT_X[0] <= x0 and x1 <= LOT_X[1] and LOT_Z[0] <= z0 and z1 <= LOT_Z[1]
 
 
-def road_piece(name, start, heading, length, tag="Road"):
+def road_piece(name, start, heading, length, collider=True):
     """A straight 12 m street from `start` along `heading` (degrees, 0 = +z)."""
     dx, dz = heading_vector(heading)
     centre = (start[0] + dx * length / 2, start[1] + dz * length / 2)
     strip = mesh("road_strip", length=length, width=STREET_WIDTH, lanes=2, dash_length=3)
-    return obj(name, (centre[0], STREET, centre[1]), (0, heading % 360, 0), tag=tag,
-               components=[renderer(strip), mesh_collider(mesh("plane", size=[STREET_WIDTH, length]))])
+    comps = [renderer(strip)]
+    if collider:
+        comps.append(mesh_collider(mesh("plane", size=[STREET_WIDTH, length])))
+    return obj(name, (centre[0], STREET, centre[1]), (0, heading % 360, 0), tag="Road" if collider else None,
+               components=comps)
 
 
 # ---- streets of the grid ----
 
 def grid_streets():
-    pieces = []
+    """The streets and crossings are drawn piece by piece, but the wheels meet one surface under
+    the whole grid at street level: every pavement, verge and lawn lies above it. A collider
+    fewer per piece is a few hundred fewer for the physics to keep in step."""
+    x0, x1 = NS_X[0] - STREET_WIDTH / 2, NS_X[-1] + STREET_WIDTH / 2
+    z0, z1 = EW_Z[0] - STREET_WIDTH / 2, EW_Z[-1] + STREET_WIDTH / 2
+    surface = mesh("plane", size=[x1 - x0, z1 - z0], subdivisions=16)
+    pieces = [obj("StreetSurface", ((x0 + x1) / 2, STREET, (z0 + z1) / 2), tag="Road", components=[mesh_collider(surface)])]
     hw = STREET_WIDTH / 2
     n = 0
     for x in NS_X:
@@ -101,21 +110,21 @@ def grid_streets():
             if LOT_X[0] < x < LOT_X[1] and LOT_Z[0] <= z0 and z1 <= LOT_Z[1]:
                 continue
             n += 1
-            pieces.append(road_piece(f"StreetNS{n}", (x, z0 + hw), 0, z1 - z0 - STREET_WIDTH))
+            pieces.append(road_piece(f"StreetNS{n}", (x, z0 + hw), 0, z1 - z0 - STREET_WIDTH, collider=False))
     n = 0
     for z in EW_Z:
         for x0, x1 in zip(NS_X, NS_X[1:]):
             if LOT_Z[0] < z < LOT_Z[1] and LOT_X[0] <= x0 and x1 <= LOT_X[1]:
                 continue
             n += 1
-            pieces.append(road_piece(f"StreetEW{n}", (x0 + hw, z), 90, x1 - x0 - STREET_WIDTH))
+            pieces.append(road_piece(f"StreetEW{n}", (x0 + hw, z), 90, x1 - x0 - STREET_WIDTH, collider=False))
     n = 0
     for x in NS_X:
         for z in EW_Z:
             if LOT_X[0] < x < LOT_X[1] and LOT_Z[0] < z < LOT_Z[1]:
                 continue
             n += 1
-            pieces.append(slab(f"Crossing{n}", (x, z), (STREET_WIDTH, STREET_WIDTH), STREET, ASPHALT, tag="Road"))
+            pieces.append(slab(f"Crossing{n}", (x, z), (STREET_WIDTH, STREET_WIDTH), STREET, ASPHALT, collider=False))
     pieces += zebras()
     return group("Streets", pieces)
 
@@ -259,13 +268,18 @@ def drift_lot():
     rng = random.Random(2)
     gx0, gx1 = LOT_X[0] + STREET_WIDTH / 2, LOT_X[1] - STREET_WIDTH / 2
     gz0, gz1 = LOT_Z[0] + STREET_WIDTH / 2, LOT_Z[1] - STREET_WIDTH / 2
-    grounds = [slab("Lawn", ((gx0 + gx1) / 2, (gz0 + gz1) / 2), (gx1 - gx0, gz1 - gz0), 0.02, VERGE, tag="Grass")]
+    # Four lawns round the lot's asphalt, just above the streets' surface.
+    lx0, lx1 = LOT_AT[0] - 60, LOT_AT[0] + 60
+    lz0, lz1 = LOT_AT[1] - 60, LOT_AT[1] + 60
+    lawns = [(gx0, gz0, lx0, gz1), (lx1, gz0, gx1, gz1), (lx0, gz0, lx1, lz0), (lx0, lz1, lx1, gz1)]
+    grounds = [slab(f"Lawn{k}", ((a + c) / 2, (b + d) / 2), (c - a, d - b), STREET + 0.005, VERGE, tag="Grass")
+               for k, (a, b, c, d) in enumerate(lawns) if c > a and d > b]
     k = 0
     while k < 24:
         x, z = rng.uniform(gx0 + 3, gx1 - 3), rng.uniform(gz0 + 3, gz1 - 3)
         if LOT_AT[0] - 64 < x < LOT_AT[0] + 66 and LOT_AT[1] - 68 < z < LOT_AT[1] + 68:
             continue
-        grounds.append(tree(f"Tree{k}", x, 0.02, z, rng))
+        grounds.append(tree(f"Tree{k}", x, STREET + 0.005, z, rng))
         k += 1
     return [lot, group("LotGrounds", grounds)]
 
@@ -362,11 +376,11 @@ def ring_road():
     for k, (radius, color) in enumerate(layers):
         parts.append(disc(f"Layer{k}", (0, 0), radius, RING_BASE + 0.004 * k, color, tag="Road" if k == 0 else None,
                           collider=k == 0, segments=256))
-    # Lamps along the outer edge every 4°, their arms over the road.
-    for k in range(90):
-        a = math.radians(4 * k)
+    # Lamps along the outer edge every 6°, their arms over the road.
+    for k in range(60):
+        a = math.radians(6 * k)
         x, z = (r + w + 2) * math.sin(a), (r + w + 2) * math.cos(a)
-        parts.append(lamp(f"Lamp{k}", x, OUTER_GROUND, z, (4 * k + 90) % 360, height=8))
+        parts.append(lamp(f"Lamp{k}", x, OUTER_GROUND, z, (6 * k + 90) % 360, height=8))
     return obj("RingRoad", (RING_CENTRE[0], 0, RING_CENTRE[1]), children=parts)
 
 
