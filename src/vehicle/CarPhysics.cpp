@@ -31,6 +31,9 @@ void CarPhysics::start() {
     SteeringAngle = SteerAngle;
     Gears = 1;
     if (CarBody) CarBody->set_center_of_mass(scaled_center_of_mass());
+    // Until the car first stands on a road, a fall brings it back where it was made.
+    road_spot_ = newer_road_spot_ = {transform().position(), transform().euler_angles().y};
+    ground_height_ = road_spot_.position.y;
 }
 
 void CarPhysics::fixed_update() {

@@ -161,4 +161,19 @@ private:
         bool valid = false;
     };
     CamberSet camber_set_[4];
+
+    // Where the car stood on all four wheels on ground not tagged "Grass" (a road, the lot, a
+    // pavement) one to two seconds before it last did, and the height where a wheel last touched
+    // any ground: a car that falls far below that height has left the map and is put back on
+    // that spot, a little way back from the edge it went over (see ResetCaring).
+    struct RoadSpot {
+        dl::Vec3 position;
+        float yaw = 0;
+    };
+    void RememberRoadSpot();
+    void CatchFall();
+    RoadSpot road_spot_;
+    RoadSpot newer_road_spot_;
+    float newer_road_spot_age_ = 0;
+    float ground_height_ = 0;
 };
