@@ -331,7 +331,7 @@ TEST_P(FallOffTheMap, PutsTheCarBackOnTheRoadWhereItLeftIt) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FallOffTheMap,
                          testing::Values(FallCase{"OffTheEndOfTheRoad", 0}, FallCase{"AcrossTheGrassAndOffItsEdge", 15}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FallOffTheMap, AJumpThatLandsIsLeftAlone) {
     // 20 m down onto more ground is a drop, not a fall off the map.
