@@ -7,6 +7,7 @@
 
 #include "audio/AudioSource.h"
 #include "core/Component.h"
+#include "core/ContentNames.h"
 #include "core/GameObject.h"
 #include "core/Ref.h"
 #include "core/Routine.h"
@@ -69,7 +70,7 @@ public:
     std::vector<dl::Ref<dl::AudioSource>> Impacting;
     std::vector<dl::Ref<dl::AudioSource>> Skidmarksing;
     dl::Ref<dl::GameObject> Skidmarks;
-    std::string Sparkleting;
+    dl::TemplateName Sparkleting;
     dl::Ref<dl::GameObject> ExhaustFire;
     dl::Ref<dl::GameObject> ExhaustBoost;
     std::vector<dl::Ref<dl::ParticleEmitter>> SkidingSmoker;

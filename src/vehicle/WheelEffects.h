@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Component.h"
+#include "core/ContentNames.h"
 #include "core/Transform.h"
 #include "physics/PhysicsWheel.h"
 
@@ -12,7 +13,7 @@ class CarPhysics;
 
 class WheelEffects final : public dl::Behaviour {
 public:
-    std::string skidTrailPrefab;  // the trail template
+    dl::TemplateName skidTrailPrefab;  // the trail template
     // Parent of every detached trail, shared by all wheels; made again when its object is gone.
     static dl::Ref<dl::Transform> skidTrailsDetachedParent;
 

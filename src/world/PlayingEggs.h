@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/ContentNames.h"
 #include "core/Transform.h"
 
 class PlayingEggs final : public dl::Behaviour {
 public:
-    std::vector<std::string> Player;  // car templates by car number
+    std::vector<dl::TemplateName> Player;  // car templates by car number
     dl::Ref<dl::Transform> Reseting;  // the start marker
 
     void awake() override;

@@ -112,6 +112,8 @@ int run(const AppOptions& options, const char* argv0) {
     Engine& engine = *r.engine;
     engine.set_content(r.content.get());
     engine.set_blocking_loads(options.headless);
+    // A headless run checks content: a template that breaks in play ends it as a failure.
+    if (options.headless) engine.set_content_failure_handler([] { request_quit(); });
     set_font_folder(content_dir / "fonts");
 
     RunOptions run_options;
@@ -135,7 +137,8 @@ int run(const AppOptions& options, const char* argv0) {
 
     FrameLoop frames(engine, options.headless ? FrameLoop::kHeadlessFramesPerSecond : 0.0);
     const auto first = engine.load_scene_async(options.scene);
-    if (!frames.run_until_loaded(*first)) return 0;  // quit while loading; Run saves on the way out
+    // Quit while loading; Run saves on the way out.
+    if (!frames.run_until_loaded(*first)) return engine.content_failures() > 0 ? kFailed : 0;
     if (first->failed) return start_error("cannot load the scene " + options.scene + ": " + first->error);
 
     int status = 0;
@@ -152,6 +155,7 @@ int run(const AppOptions& options, const char* argv0) {
         while (frames.step()) {
         }
     }
+    if (engine.content_failures() > 0) status = kFailed;
     // A screenshot nobody can take must not pass for one taken.
     if (!options.screenshot.empty() && !screenshot_handler()) {
         log_line("driftline: --screenshot " + options.screenshot + ": no renderer is running");

@@ -25,7 +25,7 @@ public:
     Color list_color{0.12f, 0.13f, 0.16f, 0.96f};
     Color highlight_color{0.25f, 0.45f, 0.85f, 1};
     float item_height = 0;  // 0: the drop-down's own height
-    UiBindings on_value_changed;
+    ValueBindings on_value_changed;
 
     bool is_open() const { return open_; }
     void show();

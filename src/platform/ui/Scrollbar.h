@@ -19,7 +19,7 @@ public:
     SlideDirection direction = SlideDirection::left_to_right;
     bool interactable = true;
     Ref<UiRect> handle_rect;
-    UiBindings on_value_changed;
+    ValueBindings on_value_changed;
 
     void set_value(float v);
 

@@ -22,7 +22,7 @@ public:
     bool interactable = true;
     Ref<UiRect> fill_rect;
     Ref<UiRect> handle_rect;
-    UiBindings on_value_changed;
+    ValueBindings on_value_changed;
 
     void set_value(float v);
     float normalized_value() const;
