@@ -21,11 +21,12 @@ const char* const kInstanceKeys[] = {"template", "name", "tag", "active", "posit
                                      "components", "children", "overrides"};
 const char* const kOverrideKeys[] = {"active", "tag", "position", "rotation", "scale", "components"};
 
-template <std::size_t N>
-void check_keys(const Json& node, const char* const (&allowed)[N], const std::string& file, const std::string& path) {
+// `path` gives the object's path, worked out only for the message.
+template <std::size_t N, class PathOf>
+void check_keys(const Json& node, const char* const (&allowed)[N], const std::string& file, PathOf&& path) {
     for (auto it = node.begin(); it != node.end(); ++it) {
         if (std::find_if(std::begin(allowed), std::end(allowed), [&](const char* k) { return it.key() == k; }) == std::end(allowed))
-            content_error(file, path, "", "unknown key \"" + it.key() + "\"");
+            content_error(file, path(), "", "unknown key \"" + it.key() + "\"");
     }
 }
 
@@ -177,7 +178,7 @@ GameObject& ObjectBuilder::create_node(const Json& node, Transform* parent, cons
     const Slot here = name_it != node.end() ? Slot{parent, name_it->get<std::string>(), 0, {}} : slot;
 
     if (auto t = node.find("template"); t != node.end()) {
-        check_keys(node, kInstanceKeys, file, here.shown());
+        check_keys(node, kInstanceKeys, file, [&] { return here.shown(); });
         if (!t->is_string()) content_error(file, here.shown(), "template", "expected a template name, got " + describe_json(*t));
         const ContentLibrary::Template* tpl = nullptr;
         try {
@@ -212,7 +213,7 @@ GameObject& ObjectBuilder::create_node(const Json& node, Transform* parent, cons
         return go;
     }
 
-    check_keys(node, kObjectKeys, file, here.shown());
+    check_keys(node, kObjectKeys, file, [&] { return here.shown(); });
     std::string name;
     if (name_it != node.end()) name = name_it->get<std::string>();
     else if (template_root) name = context->default_root_name;
@@ -327,7 +328,7 @@ void ObjectBuilder::finish_instance(const Finish& item) {
         const Json& o = *it;
         if (!o.is_object())
             content_error(context.file, target->path(), "overrides", "expected an object, got " + describe_json(o));
-        check_keys(o, kOverrideKeys, context.file, target->path());
+        check_keys(o, kOverrideKeys, context.file, [&] { return target->path(); });
         apply_pose(*target, o, context);
         if (auto cs = o.find("components"); cs != o.end()) {
             if (!cs->is_array()) content_error(context.file, target->path(), "components", "expected an array, got " + describe_json(*cs));
