@@ -153,6 +153,6 @@ INSTANTIATE_TEST_SUITE_P(Content, ContentFuzz, testing::Values(
     FuzzTarget{"Sparks", "templates/effects/Sparks.json", 25},
     FuzzTarget{"SkidTrail", "templates/effects/SkidTrail.json", 25},
     FuzzTarget{"TestCar", "templates/test/TestCar.json", 25}),
-    [](const testing::TestParamInfo<FuzzTarget>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FuzzTarget>& p) { return std::string(p.param.name); });
 
 }  // namespace

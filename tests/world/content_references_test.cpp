@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenReference, testing::Values(
     BrokenCase{"FieldType", "scenes/City.json", "/PlayerSpawn", "PlayingEggs",
                [](Json& c) { c["Reseting"] = 5; },
                kSpawn + "Reseting: expected a path, got a number"}),
-    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BrokenCase>& p) { return std::string(p.param.name); });
 
 TEST(BrokenReference, TheUneditedCopyLoads) {
     // The cases above fail for their edit, not for the copy.

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadContent, testing::Values(
     BadCase{"OverrideOfMissingChild",
             {{kScene, R"({"objects": [{"template": "T", "overrides": {"Nope": {"active": false}}}]})"}, {"templates/T.json", R"({"name": "T"})"}},
             kPrefix + R"(/T: overrides: no object at path "Nope")"}),
-    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<BadCase>& p) { return std::string(p.param.label); });
 
 TEST(InstantiateErrors, BrokenTemplateLeavesNothingActiveAndNothingAwake) {
     TempContent content;

@@ -106,6 +106,6 @@ INSTANTIATE_TEST_SUITE_P(Table, BadNumbers, testing::Values(
     NumberCase{"MeshSize", probe(R"("mesh": {"generator": "box", "size": "nan,1,1"})"),
                R"(/A: Probe.mesh: box.size: "nan" is not a finite number in float range)"},
     NumberCase{"HugeWholeNumber", probe(R"("count": 18446744073709551615)"), "/A: Probe.count: number 18446744073709551615 is out of the int range"}),
-    [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<NumberCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NotTypeDotOperation", {{"target", "/Features"}, {"operation", "GasTrue"}}, "operation \"GasTrue\" is not written Type.Operation"},
         ParseCase{"UnknownKey", {{"target", "/Features"}, {"op", "A.B"}}, "a binding has no field \"op\""},
         ParseCase{"NotAnObject", "A.B", "expected a binding {\"target\", \"operation\", \"argument\"}, got a string"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace dl::test
