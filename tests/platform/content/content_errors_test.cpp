@@ -107,8 +107,13 @@ TEST(InstantiateErrors, BrokenTemplateLeavesNothingActiveAndNothingAwake) {
     dl::ContentLibrary library(content.root());
     dl::Engine engine;
     engine.set_content(&library);
+    int told = 0;
+    engine.set_content_failure_handler([&] { ++told; });
     LogCapture log;
     EXPECT_EQ(engine.instantiate("Half", {}, {}), nullptr);
+    // A template that breaks in play is a failure of the run (a headless run ends with it).
+    EXPECT_EQ(engine.content_failures(), 1);
+    EXPECT_EQ(told, 1);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0], R"(content/templates/Half.json: /Half/Bad: Nope: unknown component type "Nope")");
     // The broken instance waits, inactive and never woken, for the end of the frame to go.
@@ -120,6 +125,7 @@ TEST(InstantiateErrors, BrokenTemplateLeavesNothingActiveAndNothingAwake) {
     EXPECT_EQ(engine.scene().find_path("/Half"), nullptr);
     EXPECT_EQ(engine.instantiate("Missing", {}, {}), nullptr);
     EXPECT_EQ(log.lines.back(), R"(instantiate: no template "Missing")");
+    EXPECT_EQ(engine.content_failures(), 2);
 }
 
 }  // namespace
