@@ -8,6 +8,7 @@
 #include "audio/AudioSource.h"
 #include "core/Component.h"
 #include "core/FieldList.h"
+#include "core/ContentNames.h"
 #include "core/GameObject.h"
 #include "core/Ref.h"
 #include "core/Routine.h"
@@ -65,7 +66,7 @@ DL_NUMBER_NAMES(WheelType, "FWD", "RWD");
     FIELD(std::vector<dl::Ref<dl::AudioSource>>, Impacting)            \
     FIELD(std::vector<dl::Ref<dl::AudioSource>>, Skidmarksing)         \
     FIELD(dl::Ref<dl::GameObject>, Skidmarks)                          \
-    FIELD(std::string, Sparkleting)                                    \
+    FIELD(dl::TemplateName, Sparkleting)                                    \
     FIELD(dl::Ref<dl::GameObject>, ExhaustFire)                        \
     FIELD(dl::Ref<dl::GameObject>, ExhaustBoost)                       \
     FIELD(std::vector<dl::Ref<dl::ParticleEmitter>>, SkidingSmoker)    \

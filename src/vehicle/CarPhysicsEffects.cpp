@@ -125,7 +125,7 @@ void CarPhysics::ExhaustFireing() {
     if (InputMotoring > 0) ExhaustFireTimering -= 3 * dl::time().delta();
     if (ExhaustFireTimering < 0) {
         show(ExhaustFire, true);
-        invoke("ExhaustFireingStop", 0.4f);
+        invoke(&CarPhysics::ExhaustFireingStop, 0.4f);
     }
 }
 

@@ -6,13 +6,14 @@
 
 #include "core/Component.h"
 #include "core/FieldList.h"
+#include "core/ContentNames.h"
 #include "core/Transform.h"
 #include "physics/PhysicsWheel.h"
 
 class CarPhysics;
 
 #define WHEEL_EFFECTS_FIELDS(FIELD)                              \
-    FIELD(std::string, skidTrailPrefab) /* the trail template */
+    FIELD(dl::TemplateName, skidTrailPrefab) /* the trail template */
 
 class WheelEffects final : public dl::Behaviour {
 public:

@@ -23,12 +23,12 @@ dl::Ref<dl::Transform> FindCar() {
 void PlayingEggs::awake() {
     Playing = SavedKeys::read(SavedKeys::Playing);
     if (!Spawning) return;
-    if (const std::string* car = dl::checked_at(Player, Playing, *this, "Player"))
+    if (const dl::TemplateName* car = dl::checked_at(Player, Playing, *this, "Player"))
         dl::engine().instantiate(*car, transform().position(), dl::Quat::identity());
     Spawning = false;
 }
 
-void PlayingEggs::start() { start_routine("Poz"); }
+void PlayingEggs::start() { start_routine(&PlayingEggs::Poz); }
 
 dl::Routine PlayingEggs::Poz() {
     co_await dl::seconds(0.2);

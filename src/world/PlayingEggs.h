@@ -7,10 +7,11 @@
 
 #include "core/Component.h"
 #include "core/FieldList.h"
+#include "core/ContentNames.h"
 #include "core/Transform.h"
 
 #define PLAYING_EGGS_FIELDS(FIELD)                                            \
-    FIELD(std::vector<std::string>, Player) /* car templates by car number */ \
+    FIELD(std::vector<dl::TemplateName>, Player) /* car templates by car number */ \
     FIELD(dl::Ref<dl::Transform>, Reseting) /* the start marker */
 
 class PlayingEggs final : public dl::Behaviour {

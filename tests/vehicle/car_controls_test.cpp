@@ -324,7 +324,7 @@ TEST(Registration, EveryPublicFieldHoldsItsKindOfValue) {
         {"dampingRatio", "float"}, {"forceShift", "float"}, {"TurningUp", "float"}, {"setSuspensionDistance", "bool"},
         {"Heading", object}, {"Braking", object}, {"Reversing", object}, {"Indicatoring", objects}, {"Engine", sound},
         {"Gearing", sound}, {"Speeding", sound}, {"Indicator", sound}, {"Impacting", sounds}, {"Skidmarksing", sounds},
-        {"Skidmarks", object}, {"Sparkleting", "string"}, {"ExhaustFire", object}, {"ExhaustBoost", object},
+        {"Skidmarks", object}, {"Sparkleting", "template"}, {"ExhaustFire", object}, {"ExhaustBoost", object},
         {"SkidingSmoker", emitters}, {"NormalExhaustGas", emitters}, {"HeavyExhaustGas", emitters},
         {"InputSteering", "float"}, {"InputMotoring", "float"}, {"Hitting", "vec3"}, {"Centering", "vec3"},
         {"WheelDrivingFwd", "bool"}, {"WheelDrivingRwd", "bool"}, {"HeadLing", "bool"}, {"Brake", "bool"},

@@ -281,7 +281,7 @@ TEST(WheelEffectsRegistry, NamesItsTemplate) {
     const dl::TypeInfo* t = dl::Registry::instance().find("WheelEffects");
     ASSERT_NE(t, nullptr);
     ASSERT_NE(t->field("skidTrailPrefab"), nullptr);
-    EXPECT_EQ(t->field("skidTrailPrefab")->kind, "string");
+    EXPECT_EQ(t->field("skidTrailPrefab")->kind, "template");
 }
 
 }  // namespace

@@ -129,6 +129,8 @@ int play(Run& r, const AppOptions& options, const char* argv0) {
     Engine& engine = *r.engine;
     engine.set_content(r.content.get());
     engine.set_blocking_loads(options.headless);
+    // A headless run checks content: a template that breaks in play ends it as a failure.
+    if (options.headless) engine.set_content_failure_handler([] { request_quit(); });
     set_font_folder(content_dir / "fonts");
 
     RunOptions run_options;
@@ -173,6 +175,7 @@ int play(Run& r, const AppOptions& options, const char* argv0) {
         while (frames.step()) {
         }
     }
+    if (engine.content_failures() > 0) status = kFailed;
     // The picture of the last frame, taken while the window still runs. A screenshot that was
     // asked for and not written fails the run.
     if (!options.screenshot.empty()) {

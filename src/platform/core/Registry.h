@@ -67,6 +67,7 @@ public:
 
     template <class F>
     TypeBuilder& field(std::string name, F T::*member) {
+        static_assert(!std::is_enum_v<F>, "an enum field is registered with its names: t.field(name, &T::member, {...})");
         FieldInfo f;
         f.name = std::move(name);
         f.kind = FieldTraits<F>::kind();
@@ -97,6 +98,7 @@ public:
     // A computed field: getter(const T&) -> V, setter(T&, V).
     template <class V>
     TypeBuilder& property(std::string name, std::function<V(const T&)> getter, std::function<void(T&, V)> setter) {
+        static_assert(!std::is_enum_v<V>, "an enum property has no names to check content against");
         FieldInfo f;
         f.name = std::move(name);
         f.kind = FieldTraits<V>::kind();
@@ -114,6 +116,7 @@ public:
     }
 
     TypeBuilder& op(std::string name, void (T::*fn)()) {
+        MemberNames<T>::operations().push_back({fn, name});
         return add_op(std::move(name), ArgKind::None, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); });
     }
     TypeBuilder& op(std::string name, void (T::*fn)(int)) {
@@ -153,6 +156,7 @@ public:
     }
 
     TypeBuilder& routine(std::string name, Routine (T::*fn)()) {
+        MemberNames<T>::routines().push_back({fn, name});
         info_.routines.push_back({std::move(name), [fn](Component& c) { return (static_cast<T&>(c).*fn)(); }});
         return *this;
     }

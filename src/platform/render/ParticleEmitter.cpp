@@ -47,7 +47,8 @@ void ParticleEmitter::simulate(float dt) {
         return;
     }
     owed_ += rate * dt;
-    const int whole = static_cast<int>(owed_);
+    // A huge rate owes more than an int holds; the budget caps what is made anyway.
+    const int whole = truncate_to_int(owed_);
     owed_ -= static_cast<float>(whole);
     spawn(whole);
 }

@@ -28,7 +28,7 @@ class UiRect;
     FIELD(Color, list_color, 0.12f, 0.13f, 0.16f, 0.96f)             \
     FIELD(Color, highlight_color, 0.25f, 0.45f, 0.85f, 1)            \
     FIELD(float, item_height, 0) /* 0: the drop-down's own height */ \
-    FIELD(UiBindings, on_value_changed)
+    FIELD(ValueBindings, on_value_changed)
 
 class Dropdown final : public Component, public PointerHandler {
 public:

@@ -19,7 +19,7 @@ class UiRect;
     FIELD(SlideDirection, direction, SlideDirection::left_to_right) \
     FIELD(bool, interactable, true)                                 \
     FIELD(Ref<UiRect>, handle_rect)                                 \
-    FIELD(UiBindings, on_value_changed)
+    FIELD(ValueBindings, on_value_changed)
 
 class Scrollbar final : public Component, public PointerHandler {
 public:

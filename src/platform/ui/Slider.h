@@ -22,7 +22,7 @@ class UiRect;
     FIELD(bool, interactable, true)                                 \
     FIELD(Ref<UiRect>, fill_rect)                                   \
     FIELD(Ref<UiRect>, handle_rect)                                 \
-    FIELD(UiBindings, on_value_changed)
+    FIELD(ValueBindings, on_value_changed)
 
 class Slider final : public Component, public PointerHandler {
 public:

@@ -114,6 +114,7 @@ private:
 };
 
 struct ParseCase {
+    const char* name;
     nlohmann::json json;
     std::string error;  // empty: parses
     friend std::ostream& operator<<(std::ostream& os, const ParseCase& c) {
@@ -126,6 +127,7 @@ class BindingContent : public UiWorld, public testing::WithParamInterface<ParseC
 TEST_P(BindingContent, ContentBindingsParseOrNameTheFault) {
     const ParseCase c = GetParam();
     GameObject& features = engine.scene().create_object("Features");
+    features.add_component<CallRecorder>();
     FixedResolver resolver(features);
     UiBinding b;
     if (c.error.empty()) {
@@ -145,13 +147,23 @@ TEST_P(BindingContent, ContentBindingsParseOrNameTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BindingContent,
     testing::Values(
-        ParseCase{{{"target", "/Features"}, {"operation", "AndroidPhone.GasTrue"}}, ""},
-        ParseCase{{{"target", "/Features"}, {"operation", "DashboardDisplay.Indicatoring"}, {"argument", 1}}, ""},
-        ParseCase{{{"target", "/Nope"}, {"operation", "A.B"}}, "target: no object at path \"/Nope\""},
-        ParseCase{{{"target", "/Features"}, {"operation", "GasTrue"}}, "operation \"GasTrue\" is not written Type.Operation"},
-        ParseCase{{{"target", "/Features"}, {"op", "A.B"}}, "a binding has no field \"op\""},
-        ParseCase{"A.B", "expected a binding {\"target\", \"operation\", \"argument\"}, got a string"}),
-        dl::test::case_name);
+        ParseCase{"Plain", {{"target", "/Features"}, {"operation", "CallRecorder.Hit"}}, ""},
+        ParseCase{"WithArgument", {{"target", "/Features"}, {"operation", "CallRecorder.Count"}, {"argument", 1}}, ""},
+        ParseCase{"SetActive", {{"target", "/Features"}, {"operation", "GameObject.set_active"}, {"argument", false}}, ""},
+        ParseCase{"BrokenTarget", {{"target", "/Nope"}, {"operation", "A.B"}}, "target: no object at path \"/Nope\""},
+        ParseCase{"UnknownOperation", {{"target", "/Features"}, {"operation", "CallRecorder.HitTru"}}, "CallRecorder has no operation \"HitTru\""},
+        ParseCase{"UnknownType", {{"target", "/Features"}, {"operation", "Nothing.Hit"}}, "operation \"Nothing.Hit\": no component type \"Nothing\""},
+        ParseCase{"TargetLacksComponent", {{"target", "/Features"}, {"operation", "Button.ui_click"}}, "the target /Features has no Button"},
+        ParseCase{"MissingArgument", {{"target", "/Features"}, {"operation", "CallRecorder.Count"}}, "CallRecorder.Count needs an argument (a whole number)"},
+        ParseCase{"WrongArgument", {{"target", "/Features"}, {"operation", "CallRecorder.Count"}, {"argument", "two"}},
+                  "argument: expected a whole number, got a string"},
+        ParseCase{"ArgumentToNoArgumentOperation", {{"target", "/Features"}, {"operation", "CallRecorder.Hit"}, {"argument", 1}}, "CallRecorder.Hit takes no argument"},
+        ParseCase{"UnknownObjectOperation", {{"target", "/Features"}, {"operation", "GameObject.hide"}}, "GameObject has no operation \"hide\" (it has set_active)"},
+        ParseCase{"NoTarget", {{"operation", "CallRecorder.Hit"}}, "a binding needs a \"target\" object"},
+        ParseCase{"NotTypeDotOperation", {{"target", "/Features"}, {"operation", "GasTrue"}}, "operation \"GasTrue\" is not written Type.Operation"},
+        ParseCase{"UnknownKey", {{"target", "/Features"}, {"op", "A.B"}}, "a binding has no field \"op\""},
+        ParseCase{"NotAnObject", "A.B", "expected a binding {\"target\", \"operation\", \"argument\"}, got a string"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace dl::test
