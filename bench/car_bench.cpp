@@ -10,7 +10,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "app/AppOptions.h"
 #include "content/ContentLibrary.h"
 #include "core/Modules.h"
 #include "core/Scene.h"
@@ -18,6 +17,7 @@
 #include "prefs/PreferenceStore.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/PhysicsWorld.h"
+#include "services/LaunchOptions.h"
 #include "reference_vehicle.h"
 #include "platform/physics/test_track.h"
 // The car the tests drive, built exactly the same way.
@@ -161,9 +161,9 @@ struct CityWorld : DrivingEngine {
 
     CityWorld() {
         prefs.make_current();
-        AppOptions options;
+        LaunchOptions options;
         options.keyboard = true;   // the car reads the keyboard, not the on-screen controls
-        set_app_options(options);
+        set_launch_options(options);
         engine.set_content(&content);
         engine.set_blocking_loads(true);
         auto load = engine.load_scene_async("City");

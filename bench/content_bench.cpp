@@ -1,5 +1,6 @@
 // Loading a scene of 5,000 objects from JSON: total time, and the longest slice a frame spends on
-// it (the loading screen keeps drawing between slices).
+// it (the loading screen keeps drawing between slices). Also a chain of objects each the child of
+// the one before, 1,000 to 8,000 deep: its time should grow with the count of objects, not faster.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "content/ContentLibrary.h"
@@ -90,6 +92,23 @@ const fs::path& scene_folder() {
     return root;
 }
 
+// One chain of `depth` objects, each the only child of the one before.
+const fs::path& chain_folder(int depth) {
+    static TempFolder folder;
+    const fs::path root = folder.base / ("chain" + std::to_string(depth)) / "content";
+    if (!fs::exists(root / "scenes/Chain.json")) {
+        fs::create_directories(root / "scenes");
+        std::ofstream out(root / "scenes/Chain.json");
+        out << "{\"objects\": [";
+        for (int i = 0; i < depth; ++i) out << "{\"name\": \"N" << i << "\", \"components\": [{\"type\": \"BenchTag\"}], \"children\": [";
+        out << "{\"name\": \"Leaf\"}";
+        for (int i = 0; i < depth; ++i) out << "]}";
+        out << "]}\n";
+    }
+    static std::map<int, fs::path> roots;
+    return roots.emplace(depth, root).first->second;
+}
+
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // Through the engine's frames, as the game loads: the last frame also activates the scene.
@@ -145,6 +164,25 @@ void BM_BuildSlices(benchmark::State& state) {
     state.counters["slices"] = slices / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BuildSlices)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The deep chain through the engine's frames, parse to activation.
+void BM_LoadDeepChain(benchmark::State& state) {
+    const int depth = static_cast<int>(state.range(0));
+    dl::ContentLibrary library(chain_folder(depth));
+    for (auto _ : state) {
+        dl::Engine engine;
+        engine.set_content(&library);
+        engine.set_blocking_loads(true);
+        auto load = engine.load_scene_async("Chain");
+        while (!load->done && !load->failed) engine.frame(1 / 60.f);
+        if (load->failed || engine.scene().object_count() != static_cast<std::size_t>(depth) + 1) state.SkipWithError(load->error.c_str());
+        state.PauseTiming();
+        engine.reset_scene();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(depth);
+}
+BENCHMARK(BM_LoadDeepChain)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity();
 
 }  // namespace
 

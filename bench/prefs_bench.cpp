@@ -1,4 +1,5 @@
-// Cost of the preference store's per-frame operations, and of one commit to the file.
+// Cost of the preference store's per-frame operations, of one commit to the file, and of opening
+// the file at start-up.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -79,6 +80,32 @@ void BM_CommitTenKeys(benchmark::State& state) {
     std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_CommitTenKeys)->Unit(benchmark::kMicrosecond);
+
+// Start-up: opening a store of 300 keys, which checks its layout, loads it and proves with one
+// small commit that it can be written.
+void BM_OpenStoreOf300Keys(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("dl-prefs-bench-open-" + std::to_string(getpid()));
+    {
+        dl::PreferenceStore seed;
+        if (!seed.open(dir)) {
+            state.SkipWithError("the store could not be opened");
+            return;
+        }
+        for (int i = 0; i < 300; ++i) seed.set_int("Owned " + std::to_string(i), i & 1);
+    }
+    for (auto _ : state) {
+        dl::PreferenceStore store;
+        if (!store.open(dir)) {
+            state.SkipWithError("the store could not be opened");
+            break;
+        }
+        benchmark::DoNotOptimize(store.get_int("Owned 7"));
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_OpenStoreOf300Keys)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/ContentLibrary.h"
@@ -119,17 +120,17 @@ void BM_MergeCityBlockStatics(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeCityBlockStatics)->Unit(benchmark::kMillisecond);
 
-// The shipped Showroom scene as a player sees it: draw calls, triangles and preparation time.
-void BM_PrepareShowroomFrame(benchmark::State& state) {
+// A shipped scene as a player sees it from its own camera: draw calls, triangles and preparation time.
+void prepare_scene_frames(benchmark::State& state, const std::string& scene) {
     dl::set_quality_level(static_cast<int>(state.range(0)));
     dl::Engine engine;
     dl::ContentLibrary content(std::string(DL_SOURCE_DIR) + "/content");
     engine.set_content(&content);
     engine.set_blocking_loads(true);
-    auto load = engine.load_scene_async("Showroom");
+    auto load = engine.load_scene_async(scene);
     for (int i = 0; i < 10 && !load->done && !load->failed; ++i) engine.frame(1.0f / 60.0f);
     if (!load->done) {
-        state.SkipWithError(("Showroom did not load: " + load->error).c_str());
+        state.SkipWithError((scene + " did not load: " + load->error).c_str());
         return;
     }
     dl::FramePlanner planner;
@@ -142,7 +143,13 @@ void BM_PrepareShowroomFrame(benchmark::State& state) {
     }
     report(state, plan);
 }
+
+void BM_PrepareShowroomFrame(benchmark::State& state) { prepare_scene_frames(state, "Showroom"); }
 BENCHMARK(BM_PrepareShowroomFrame)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+// City from its chase camera behind the car at the start marker, looking up the street.
+void BM_PrepareCityFrame(benchmark::State& state) { prepare_scene_frames(state, "City"); }
+BENCHMARK(BM_PrepareCityFrame)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

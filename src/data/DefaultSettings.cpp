@@ -1,10 +1,10 @@
 #include "data/DefaultSettings.h"
 
-#include "app/AppOptions.h"
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "data/SavedKeys.h"
 #include "prefs/PreferenceStore.h"
+#include "services/LaunchOptions.h"
 #include "services/SystemLanguage.h"
 
 void DefaultSettings::awake() {
@@ -20,7 +20,9 @@ void DefaultSettings::awake() {
             if (!dl::prefs().find(key.name)) SavedKeys::write(key, SavedKeys::first_run(key, preset));
         });
     }
-    SavedKeys::write(SavedKeys::Language, dl::language_is_turkish(dl::app_options().language) ? 0 : 1);
+    SavedKeys::write(SavedKeys::Language, dl::language_is_turkish(dl::launch_options().language) ? 0 : 1);
 }
 
-DL_COMPONENT(DefaultSettings) { t.field("Preset", &DefaultSettings::Preset); }
+DL_COMPONENT(DefaultSettings) {
+    DL_REGISTER_FIELDS(DEFAULT_SETTINGS_FIELDS);
+}

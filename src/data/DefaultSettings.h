@@ -7,10 +7,14 @@
 // "Language" from the device language on every load, as the start screen does. On a store the
 // start screen has set up it changes nothing else.
 #include "core/Component.h"
+#include "core/FieldList.h"
+
+#define DEFAULT_SETTINGS_FIELDS(FIELD) \
+    FIELD(int, Preset, 1)
 
 class DefaultSettings final : public dl::Behaviour {
 public:
-    int Preset = 1;
+    DL_FIELDS(DEFAULT_SETTINGS_FIELDS)
 
     void awake() override;
 };

@@ -8,9 +8,10 @@
 #include "core/Checked.h"
 #include "core/Engine.h"
 #include "core/Registry.h"
+#include "data/ContractNames.h"
 #include "data/SavedKeys.h"
-#include "driving_ui/AndroidPhone.h"
 #include "render/Quality.h"
+#include "data/CarInput.h"
 
 namespace {
 
@@ -102,8 +103,8 @@ void GameSettings::ControlScheme() {
     auto* d = DropdownAt(2);
     if (!d) return;
     // The garage has no touch controls to drive; the scheme is only saved there.
-    if (dl::engine().scene().name() != "Garage")
-        if (auto* phone = get_component<AndroidPhone>()) phone->Controls = d->value;
+    if (dl::engine().scene().name() != SceneNames::Garage)
+        if (auto* phone = get_component<CarInput>()) phone->SetControls(d->value);
     SavedKeys::write(SavedKeys::Controls, d->value);
 }
 
@@ -127,9 +128,5 @@ void GameSettings::ColorCorrection() {
 }
 
 DL_COMPONENT(GameSettings) {
-    t.field("Kaydirici", &GameSettings::Kaydirici);
-    t.field("Isaretleyici", &GameSettings::Isaretleyici);
-    t.field("Kameralar", &GameSettings::Kameralar);
-    t.field("Muzik", &GameSettings::Muzik);
-    t.field("Intelligence", &GameSettings::Intelligence);
+    DL_REGISTER_FIELDS(GAME_SETTINGS_FIELDS);
 }

@@ -6,22 +6,26 @@
 
 #include "audio/AudioSource.h"
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "core/GameObject.h"
 #include "render/Camera.h"
 #include "ui/Dropdown.h"
 #include "ui/Slider.h"
 
+#define GAME_SETTINGS_FIELDS(FIELD)                                                           \
+    /* 0 music volume, 1 master sound volume, 2 view distance. */                             \
+    FIELD(std::vector<dl::Ref<dl::Slider>>, Kaydirici)                                        \
+    /* 0 traffic, 1 graphics quality, 2 control scheme, 3 resolution, 4 colour correction. */ \
+    FIELD(std::vector<dl::Ref<dl::Dropdown>>, Isaretleyici)                                   \
+    /* The cameras whose far clip and colour correction follow the settings. */               \
+    FIELD(std::vector<dl::Ref<dl::Camera>>, Kameralar)                                        \
+    FIELD(dl::Ref<dl::AudioSource>, Muzik)                                                    \
+    /* The level's traffic root; the garage has none. */                                      \
+    FIELD(dl::Ref<dl::GameObject>, Intelligence)
+
 class GameSettings final : public dl::Behaviour {
 public:
-    // 0 music volume, 1 master sound volume, 2 view distance.
-    std::vector<dl::Ref<dl::Slider>> Kaydirici;
-    // 0 traffic, 1 graphics quality, 2 control scheme, 3 resolution, 4 colour correction.
-    std::vector<dl::Ref<dl::Dropdown>> Isaretleyici;
-    // The cameras whose far clip and colour correction follow the settings.
-    std::vector<dl::Ref<dl::Camera>> Kameralar;
-    dl::Ref<dl::AudioSource> Muzik;
-    // The level's traffic root; the garage has none.
-    dl::Ref<dl::GameObject> Intelligence;
+    DL_FIELDS(GAME_SETTINGS_FIELDS)
 
     void start() override;
     void update() override;

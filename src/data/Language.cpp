@@ -12,9 +12,10 @@ void Language::start() {
         if (!label) continue;
         if (auto* text = dl::checked_at(Strings, static_cast<long long>(i), *this, "Strings")) label->text = *text;
     }
+    for (auto& list : Dropdowns)
+        if (dl::Dropdown* dropdown = list.get()) dropdown->use_alternative_options();
 }
 
 DL_COMPONENT(Language) {
-    t.field("Texts", &Language::Texts);
-    t.field("Strings", &Language::Strings);
+    DL_REGISTER_FIELDS(LANGUAGE_FIELDS);
 }

@@ -2,17 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
-#include "app/AppOptions.h"
 #include "core/Engine.h"
 #include "core/Registry.h"
 #include "core/Time.h"
 #include "input/Input.h"
+#include "services/LaunchOptions.h"
+#include "input/KeyNames.h"
 
 namespace {
 
 // Pad sticks and triggers count as a held control beyond this much travel.
 constexpr float kPadPress = 0.5f;
+// The pad controls and keys of the desktop mapping (see the header).
+constexpr auto kStickX = dl::pad_axis_name("leftx");
+constexpr auto kStickY = dl::pad_axis_name("lefty");
+constexpr auto kGasTrigger = dl::pad_axis_name("righttrigger");
+constexpr auto kBackTrigger = dl::pad_axis_name("lefttrigger");
+constexpr auto kGasButton = dl::pad_button_name("a");
+constexpr auto kHandBrakeButton = dl::pad_button_name("x");
+constexpr auto kBrakeButton = dl::pad_button_name("b");
+constexpr auto kPadUp = dl::pad_button_name("dpup");
+constexpr auto kPadDown = dl::pad_button_name("dpdown");
+constexpr auto kPadLeft = dl::pad_button_name("dpleft");
+constexpr auto kPadRight = dl::pad_button_name("dpright");
+constexpr auto kWheelLeftKey = dl::key_name("A");
+constexpr auto kWheelRightKey = dl::key_name("D");
 // Ramp rate of both inputs, per second.
 constexpr float kRate = 3;
 
@@ -44,14 +60,30 @@ void AndroidPhone::BrakeFalse() { Brake = false; }
 
 void AndroidPhone::awake() {
     // --keyboard: the car reads the keyboard itself, so the touch controls start off.
-    if (dl::app_options().keyboard) Android = false;
+    if (dl::launch_options().keyboard) Android = false;
 }
 
 void AndroidPhone::start() { FindSteering(); }
 
+CarInput::State AndroidPhone::Read() const {
+    State s;
+    s.Android = Android;
+    s.Controls = Controls;
+    s.Vertical = Vertical;
+    s.Horizontal = Horizontal;
+    s.Back = Back;
+    s.HandBrake = HandBrake;
+    s.Brake = Brake;
+    if (SteeringControl) s.SteeringWheel = SteeringControl->value();
+    return s;
+}
+
+void AndroidPhone::HoldGas(bool held) { Gas = held; }
+void AndroidPhone::SetControls(int scheme) { Controls = scheme; }
+
 void AndroidPhone::FindSteering() {
     if (SteeringControl) return;
-    if (dl::GameObject* go = dl::find_with_tag("Steering")) SteeringControl = go->get_component<dl::SteeringWheel>();
+    if (dl::GameObject* go = dl::find_with_tag(Tags::Steering)) SteeringControl = go->get_component<dl::SteeringWheel>();
 }
 
 void AndroidPhone::update() {
@@ -66,16 +98,16 @@ void AndroidPhone::update() {
     ShowControls();
     // Only an active wheel can be found: the one in a hidden group turns up once it is shown.
     FindSteering();
-    if (Controls == 1) SteerWheelFromDesktop();
+    if (Controls == ControlScheme::SteeringWheel) SteerWheelFromDesktop();
     Ramps(dl::time().delta());
 }
 
 void AndroidPhone::ShowControls() {
-    if (Controls < 0 || Controls > 3) return;
-    Show(ButtonUI, Controls == 0);
-    Show(SteeringUI, Controls == 1);
-    Show(AutomaticUI, Controls == 2);
-    Show(AccelerometerUI, Controls == 3);
+    if (Controls < ControlScheme::Buttons || Controls > ControlScheme::Tilt) return;
+    Show(ButtonUI, Controls == ControlScheme::Buttons);
+    Show(SteeringUI, Controls == ControlScheme::SteeringWheel);
+    Show(AutomaticUI, Controls == ControlScheme::Automatic);
+    Show(AccelerometerUI, Controls == ControlScheme::Tilt);
 }
 
 void AndroidPhone::Ramps(float dt) {
@@ -91,17 +123,17 @@ void AndroidPhone::Ramps(float dt) {
 
 void AndroidPhone::Gamepad() {
     const dl::Input& in = dl::input();
-    const float x = in.gamepad_axis("leftx");
-    const float y = in.gamepad_axis("lefty");  // down positive
-    PadEdge(0, in.gamepad_axis("righttrigger") > kPadPress || in.gamepad_button("a") || y < -kPadPress ||
-                   in.gamepad_button("dpup"),
+    const float x = in.gamepad_axis(kStickX);
+    const float y = in.gamepad_axis(kStickY);  // down positive
+    const auto button = [&in](std::string_view name) { return in.gamepad_button(name); };
+    PadEdge(0, in.gamepad_axis(kGasTrigger) > kPadPress || button(kGasButton) || y < -kPadPress || button(kPadUp),
             &AndroidPhone::GasTrue, &AndroidPhone::GasFalse);
-    PadEdge(1, in.gamepad_axis("lefttrigger") > kPadPress || y > kPadPress || in.gamepad_button("dpdown"),
-            &AndroidPhone::BackTrue, &AndroidPhone::BackFalse);
-    PadEdge(2, x < -kPadPress || in.gamepad_button("dpleft"), &AndroidPhone::LeftTrue, &AndroidPhone::LeftFalse);
-    PadEdge(3, x > kPadPress || in.gamepad_button("dpright"), &AndroidPhone::RightTrue, &AndroidPhone::RightFalse);
-    PadEdge(4, in.gamepad_button("x"), &AndroidPhone::HandBrakeTrue, &AndroidPhone::HandBrakeFalse);
-    PadEdge(5, in.gamepad_button("b"), &AndroidPhone::BrakeTrue, &AndroidPhone::BrakeFalse);
+    PadEdge(1, in.gamepad_axis(kBackTrigger) > kPadPress || y > kPadPress || button(kPadDown), &AndroidPhone::BackTrue,
+            &AndroidPhone::BackFalse);
+    PadEdge(2, x < -kPadPress || button(kPadLeft), &AndroidPhone::LeftTrue, &AndroidPhone::LeftFalse);
+    PadEdge(3, x > kPadPress || button(kPadRight), &AndroidPhone::RightTrue, &AndroidPhone::RightFalse);
+    PadEdge(4, button(kHandBrakeButton), &AndroidPhone::HandBrakeTrue, &AndroidPhone::HandBrakeFalse);
+    PadEdge(5, button(kBrakeButton), &AndroidPhone::BrakeTrue, &AndroidPhone::BrakeFalse);
 }
 
 // A pad control calls its handlers only when it is pressed or let go, like an on-screen button.
@@ -117,33 +149,19 @@ void AndroidPhone::PadEdge(int control, bool held, void (AndroidPhone::*press)()
 void AndroidPhone::SteerWheelFromDesktop() {
     if (!SteeringControl) return;
     const dl::Input& in = dl::input();
-    const bool a = in.key("A"), d = in.key("D");
+    const bool a = in.key(kWheelLeftKey), d = in.key(kWheelRightKey);
     float target = 0;
     if (a != d) {
         target = d ? 1.0f : -1.0f;
     } else {
-        const float x = in.gamepad_axis("leftx");
+        const float x = in.gamepad_axis(kStickX);
         if (std::fabs(x) > dl::Input::kStickDeadZone) target = x;
     }
     SteeringControl->set_target(target);
 }
 
 DL_COMPONENT(AndroidPhone) {
-    t.field("ButtonUI", &AndroidPhone::ButtonUI);
-    t.field("SteeringUI", &AndroidPhone::SteeringUI);
-    t.field("AutomaticUI", &AndroidPhone::AutomaticUI);
-    t.field("AccelerometerUI", &AndroidPhone::AccelerometerUI);
-    t.field("Controls", &AndroidPhone::Controls);
-    t.field("Vertical", &AndroidPhone::Vertical);
-    t.field("Horizontal", &AndroidPhone::Horizontal);
-    t.field("Gas", &AndroidPhone::Gas);
-    t.field("Back", &AndroidPhone::Back);
-    t.field("Left", &AndroidPhone::Left);
-    t.field("Right", &AndroidPhone::Right);
-    t.field("HandBrake", &AndroidPhone::HandBrake);
-    t.field("Brake", &AndroidPhone::Brake);
-    t.field("SteeringControl", &AndroidPhone::SteeringControl);
-    t.field("Android", &AndroidPhone::Android);
+    DL_REGISTER_FIELDS(ANDROID_PHONE_FIELDS);
     t.op("GasTrue", &AndroidPhone::GasTrue);
     t.op("GasFalse", &AndroidPhone::GasFalse);
     t.op("BackTrue", &AndroidPhone::BackTrue);

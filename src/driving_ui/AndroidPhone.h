@@ -19,27 +19,32 @@
 // on-screen button: pressing it calls the True handler once, letting go the False one, so it
 // does not fight a finger or key holding another control. Sticks and triggers count as pressed
 // beyond half travel.
-#include "core/Component.h"
+#include "core/FieldList.h"
 #include "core/GameObject.h"
+#include "data/ContractNames.h"
 #include "ui/SteeringWheel.h"
+#include "data/CarInput.h"
 
-class AndroidPhone final : public dl::Behaviour {
+#define ANDROID_PHONE_FIELDS(FIELD)                    \
+    FIELD(dl::Ref<dl::GameObject>, ButtonUI)           \
+    FIELD(dl::Ref<dl::GameObject>, SteeringUI)         \
+    FIELD(dl::Ref<dl::GameObject>, AutomaticUI)        \
+    FIELD(dl::Ref<dl::GameObject>, AccelerometerUI)    \
+    FIELD(int, Controls, ControlScheme::Buttons)       \
+    FIELD(float, Vertical, 0)                          \
+    FIELD(float, Horizontal, 0)                        \
+    FIELD(bool, Gas, false)                            \
+    FIELD(bool, Back, false)                           \
+    FIELD(bool, Left, false)                           \
+    FIELD(bool, Right, false)                          \
+    FIELD(bool, HandBrake, false)                      \
+    FIELD(bool, Brake, false)                          \
+    FIELD(dl::Ref<dl::SteeringWheel>, SteeringControl) \
+    FIELD(bool, Android, false)
+
+class AndroidPhone final : public CarInput {
 public:
-    dl::Ref<dl::GameObject> ButtonUI;
-    dl::Ref<dl::GameObject> SteeringUI;
-    dl::Ref<dl::GameObject> AutomaticUI;
-    dl::Ref<dl::GameObject> AccelerometerUI;
-    int Controls = 0;
-    float Vertical = 0;
-    float Horizontal = 0;
-    bool Gas = false;
-    bool Back = false;
-    bool Left = false;
-    bool Right = false;
-    bool HandBrake = false;
-    bool Brake = false;
-    dl::Ref<dl::SteeringWheel> SteeringControl;
-    bool Android = false;
+    DL_FIELDS(ANDROID_PHONE_FIELDS)
 
     void GasTrue();
     void GasFalse();
@@ -57,6 +62,11 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+
+    // What the car reads and writes of the controls.
+    State Read() const override;
+    void HoldGas(bool held) override;
+    void SetControls(int scheme) override;
 
 private:
     void FindSteering();

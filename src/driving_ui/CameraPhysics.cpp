@@ -5,7 +5,9 @@
 #include "core/Engine.h"
 #include "core/Registry.h"
 #include "core/Time.h"
+#include "data/ContractNames.h"
 #include "input/Input.h"
+#include "input/KeyNames.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ void CameraPhysics::start() { Setup(); }
 
 void CameraPhysics::Setup() {
     myTransform = transform();
-    Player = dl::find_with_tag("Player");
+    Player = dl::find_with_tag(Tags::Player);
     CaringPhysics = Player ? Player->get_component<CarPhysics>() : nullptr;
     // Elevation seeds the orbit's yaw offset (its pitch starts at 0).
     yPositions = Elevation;
@@ -41,13 +43,13 @@ void CameraPhysics::update() {
     if (!CenterOfMass) {
         // A marker that is not there yet leaves the set-up alone, so the base distance does not
         // creep up frame after frame while the speed response rewrites Distance.
-        if (dl::GameObject* marker = dl::find_with_tag("CenterofMass")) {
+        if (dl::GameObject* marker = dl::find_with_tag(Tags::CenterofMass)) {
             CenterOfMass = marker->transform();
             Setup();
         }
     }
     if (!CaringPhysics) {
-        Player = dl::find_with_tag("Player");
+        Player = dl::find_with_tag(Tags::Player);
         CaringPhysics = Player ? Player->get_component<CarPhysics>() : nullptr;
         if (CarPhysics* car = CaringPhysics.get()) MaxSpeed = car->MaxSpeed;
     }
@@ -93,7 +95,7 @@ void CameraPhysics::late_update() {
     self.set_position(target->position() - R * dl::Vec3::forward() * Distance + dl::Vec3{0, Height, 0} +
                       R * dl::Vec3::right() * Right);
 
-    if (dl::input().key_down("V")) isUcyuzAltmis = !isUcyuzAltmis;
+    if (dl::input().key_down(dl::key_name("V"))) isUcyuzAltmis = !isUcyuzAltmis;
 }
 
 dl::Vec2 CameraPhysics::FollowView(float carYaw, float camYaw, float positionZ, float dt) {
@@ -101,11 +103,11 @@ dl::Vec2 CameraPhysics::FollowView(float carYaw, float camYaw, float positionZ, 
     float targetYaw = carYaw;
     if (positionZ < kReversingZ) targetYaw = carYaw + 180;
     // Looking left, right and back; a later key wins.
-    if (in.key("Q")) targetYaw = carYaw + 90;
-    if (in.key("E")) targetYaw = carYaw - 90;
-    if (in.key("B")) targetYaw = carYaw + 180;
+    if (in.key(dl::key_name("Q"))) targetYaw = carYaw + 90;
+    if (in.key(dl::key_name("E"))) targetYaw = carYaw - 90;
+    if (in.key(dl::key_name("B"))) targetYaw = carYaw + 180;
     Rotations = dl::lerp_angle(camYaw, targetYaw, Dampening * dt);
-    Distance -= in.axis("Mouse ScrollWheel") * std::fabs(Distance);
+    Distance -= in.axis(dl::axis_name("Mouse ScrollWheel")) * std::fabs(Distance);
     return {Elevation, Rotations};
 }
 
@@ -132,22 +134,12 @@ void CameraPhysics::Drag(float dt) {
         xPositions += dy * -12 * dt;
         yPositions += dx * 12 * dt;
     } else if (in.mouse_button(0)) {
-        xPositions -= in.axis("Mouse Y") * 90 * dt;
-        yPositions += in.axis("Mouse X") * 90 * dt;
+        xPositions -= in.axis(dl::axis_name("Mouse Y")) * 90 * dt;
+        yPositions += in.axis(dl::axis_name("Mouse X")) * 90 * dt;
     }
 }
 
 DL_COMPONENT(CameraPhysics) {
-    t.field("Distance", &CameraPhysics::Distance);
-    t.field("Height", &CameraPhysics::Height);
-    t.field("Right", &CameraPhysics::Right);
-    t.field("Elevation", &CameraPhysics::Elevation);
-    t.field("Dampening", &CameraPhysics::Dampening);
-    t.field("CenterOfMass", &CameraPhysics::CenterOfMass);
-    t.field("isDistance", &CameraPhysics::isDistance);
-    t.field("isRotation", &CameraPhysics::isRotation);
-    t.field("isShake", &CameraPhysics::isShake);
-    t.field("isUcyuzAltmis", &CameraPhysics::isUcyuzAltmis);
-    t.field("isAndroid", &CameraPhysics::isAndroid);
+    DL_REGISTER_FIELDS(CAMERA_PHYSICS_FIELDS);
     t.op("Hunding", &CameraPhysics::Hunding);
 }

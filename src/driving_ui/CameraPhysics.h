@@ -4,26 +4,30 @@
 // slight shake). Key V swaps between this follow view and an orbit view that the player drags
 // round the car once a drag area has armed it through Hunding.
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "core/GameObject.h"
 #include "core/Ref.h"
 #include "core/Transform.h"
 #include "render/Camera.h"
 #include "vehicle/CarPhysics.h"
 
+#define CAMERA_PHYSICS_FIELDS(FIELD)            \
+    FIELD(float, Distance, 0)                   \
+    FIELD(float, Height, 0)                     \
+    FIELD(float, Right, 0)                      \
+    FIELD(float, Elevation, 0)                  \
+    FIELD(float, Dampening, 0)                  \
+    FIELD(dl::Ref<dl::Transform>, CenterOfMass) \
+    FIELD(bool, isDistance, false)              \
+    FIELD(bool, isRotation, false)              \
+    FIELD(bool, isShake, false)                 \
+    FIELD(bool, isUcyuzAltmis, false)           \
+    FIELD(bool, isAndroid, true)
+
 class CameraPhysics final : public dl::Behaviour {
 public:
     // Scene configuration (registered).
-    float Distance = 0;
-    float Height = 0;
-    float Right = 0;
-    float Elevation = 0;
-    float Dampening = 0;
-    dl::Ref<dl::Transform> CenterOfMass;
-    bool isDistance = false;
-    bool isRotation = false;
-    bool isShake = false;
-    bool isUcyuzAltmis = false;
-    bool isAndroid = true;
+    DL_FIELDS(CAMERA_PHYSICS_FIELDS)
 
     // Bound to the drag area's press (1) and release (0); any other value changes nothing.
     void Hunding(int Doncenmi);

@@ -4,6 +4,7 @@
 #include "core/Engine.h"
 #include "core/Registry.h"
 #include "core/Time.h"
+#include "data/ContractNames.h"
 #include "data/SavedKeys.h"
 #include "math/Math.h"
 
@@ -37,7 +38,7 @@ void DashboardDisplay::ReadBalance() {
 }
 
 void DashboardDisplay::FindCar() {
-    Playing = dl::find_with_tag("Player");
+    Playing = dl::find_with_tag(Tags::Player);
     Player = Playing ? Playing->get_component<CarPhysics>() : nullptr;
     if (CarPhysics* car = Player.get()) SetUpCar(*car);
 }
@@ -50,7 +51,7 @@ void DashboardDisplay::SetUpCar(CarPhysics& car) {
 
     dl::Transform& body = car.transform();
     // The interior camera rides inside the car where its marker is.
-    if (dl::GameObject* interior = dl::find_with_tag("Interior")) {
+    if (dl::GameObject* interior = dl::find_with_tag(Tags::Interior)) {
         if (auto* cam = dl::checked_at(Kameralar, 3, *this, "Kameralar"); cam && *cam) {
             (*cam)->transform().set_parent(interior->transform().parent());
             (*cam)->transform().set_position(interior->transform().position());
@@ -155,38 +156,7 @@ void DashboardDisplay::FarlarYaniyorMu() {
 }
 
 DL_COMPONENT(DashboardDisplay) {
-    t.field("Playing", &DashboardDisplay::Playing);
-    t.field("Player", &DashboardDisplay::Player);
-    t.field("Android", &DashboardDisplay::Android);
-    t.field("Yavaslasinmi", &DashboardDisplay::Yavaslasinmi);
-    t.field("Degisting", &DashboardDisplay::Degisting);
-    t.field("RandomationDegisting", &DashboardDisplay::RandomationDegisting);
-    t.field("Cameraying", &DashboardDisplay::Cameraying);
-    t.field("ActioningCount", &DashboardDisplay::ActioningCount);
-    t.field("RandomationCount", &DashboardDisplay::RandomationCount);
-    t.field("MaxSpeed", &DashboardDisplay::MaxSpeed);
-    t.field("EngineTorque", &DashboardDisplay::EngineTorque);
-    t.field("MaxSpeedPlayer", &DashboardDisplay::MaxSpeedPlayer);
-    t.field("EngineTorquePlayer", &DashboardDisplay::EngineTorquePlayer);
-    t.field("Resulting", &DashboardDisplay::Resulting);
-    t.field("Kaymaying", &DashboardDisplay::Kaymaying);
-    t.field("Moneying", &DashboardDisplay::Moneying);
-    t.field("Timering", &DashboardDisplay::Timering);
-    t.field("Dollaring", &DashboardDisplay::Dollaring);
-    t.field("ResetTime", &DashboardDisplay::ResetTime);
-    t.field("TimeingRandomation", &DashboardDisplay::TimeingRandomation);
-    t.field("TextingMeter", &DashboardDisplay::TextingMeter);
-    t.field("RPMNeedle", &DashboardDisplay::RPMNeedle);
-    t.field("KMHNeedle", &DashboardDisplay::KMHNeedle);
-    t.field("Shifter", &DashboardDisplay::Shifter);
-    t.field("NitroImage", &DashboardDisplay::NitroImage);
-    t.field("TextingDrift", &DashboardDisplay::TextingDrift);
-    t.field("Panelling", &DashboardDisplay::Panelling);
-    t.field("Kameralar", &DashboardDisplay::Kameralar);
-    t.field("Randomation", &DashboardDisplay::Randomation);
-    t.field("Actioning", &DashboardDisplay::Actioning);
-    t.field("TextingKamera", &DashboardDisplay::TextingKamera);
-    t.field("WheelsPhysics", &DashboardDisplay::WheelsPhysics);
+    DL_REGISTER_FIELDS(DASHBOARD_DISPLAY_FIELDS);
     t.op("TurboPlus", &DashboardDisplay::TurboPlus);
     t.op("TurboMinus", &DashboardDisplay::TurboMinus);
     t.op("TurboAutomatic", &DashboardDisplay::TurboAutomatic);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "core/GameObject.h"
 #include "core/Ref.h"
 #include "driving_ui/AndroidPhone.h"
@@ -19,41 +20,44 @@
 #include "ui/UiRect.h"
 #include "vehicle/CarPhysics.h"
 
+#define DASHBOARD_DISPLAY_FIELDS(FIELD)                      \
+    FIELD(dl::Ref<dl::GameObject>, Playing)                  \
+    FIELD(dl::Ref<CarPhysics>, Player)                       \
+    FIELD(dl::Ref<AndroidPhone>, Android)                    \
+    FIELD(bool, Yavaslasinmi, false)                         \
+    FIELD(bool, Degisting, false)                            \
+    FIELD(bool, RandomationDegisting, false)                 \
+    FIELD(int, Cameraying, 0)                                \
+    FIELD(int, ActioningCount, 0)                            \
+    FIELD(int, RandomationCount, 0)                          \
+    FIELD(float, MaxSpeed, 50)                               \
+    FIELD(float, EngineTorque, 500)                          \
+    FIELD(float, MaxSpeedPlayer, 0)                          \
+    FIELD(float, EngineTorquePlayer, 0)                      \
+    FIELD(float, Resulting, 0)                               \
+    FIELD(float, Kaymaying, 0)                               \
+    FIELD(float, Moneying, 0)                                \
+    FIELD(float, Timering, 0)                                \
+    FIELD(float, Dollaring, 0)                               \
+    FIELD(float, ResetTime, 0)                               \
+    FIELD(float, TimeingRandomation, 0)                      \
+    FIELD(std::vector<dl::Ref<dl::Text>>, TextingMeter)      \
+    FIELD(dl::Ref<dl::UiRect>, RPMNeedle)                    \
+    FIELD(dl::Ref<dl::UiRect>, KMHNeedle)                    \
+    FIELD(dl::Ref<dl::Image>, Shifter)                       \
+    FIELD(dl::Ref<dl::GameObject>, NitroImage)               \
+    FIELD(std::vector<dl::Ref<dl::Text>>, TextingDrift)      \
+    FIELD(dl::Ref<dl::GameObject>, Panelling)                \
+    FIELD(std::vector<dl::Ref<dl::GameObject>>, Kameralar)   \
+    FIELD(std::vector<dl::Ref<dl::GameObject>>, Randomation) \
+    FIELD(std::vector<dl::Ref<dl::GameObject>>, Actioning)   \
+    FIELD(dl::Ref<dl::Text>, TextingKamera)                  \
+    FIELD(dl::Ref<dl::Dropdown>, WheelsPhysics)
+
 class DashboardDisplay final : public dl::Behaviour {
 public:
     // All registered; the driver character reads Cameraying.
-    dl::Ref<dl::GameObject> Playing;
-    dl::Ref<CarPhysics> Player;
-    dl::Ref<AndroidPhone> Android;
-    bool Yavaslasinmi = false;
-    bool Degisting = false;
-    bool RandomationDegisting = false;
-    int Cameraying = 0;
-    int ActioningCount = 0;
-    int RandomationCount = 0;
-    float MaxSpeed = 50;
-    float EngineTorque = 500;
-    float MaxSpeedPlayer = 0;
-    float EngineTorquePlayer = 0;
-    float Resulting = 0;
-    float Kaymaying = 0;
-    float Moneying = 0;
-    float Timering = 0;
-    float Dollaring = 0;
-    float ResetTime = 0;
-    float TimeingRandomation = 0;
-    std::vector<dl::Ref<dl::Text>> TextingMeter;
-    dl::Ref<dl::UiRect> RPMNeedle;
-    dl::Ref<dl::UiRect> KMHNeedle;
-    dl::Ref<dl::Image> Shifter;
-    dl::Ref<dl::GameObject> NitroImage;
-    std::vector<dl::Ref<dl::Text>> TextingDrift;
-    dl::Ref<dl::GameObject> Panelling;
-    std::vector<dl::Ref<dl::GameObject>> Kameralar;
-    std::vector<dl::Ref<dl::GameObject>> Randomation;
-    std::vector<dl::Ref<dl::GameObject>> Actioning;
-    dl::Ref<dl::Text> TextingKamera;
-    dl::Ref<dl::Dropdown> WheelsPhysics;
+    DL_FIELDS(DASHBOARD_DISPLAY_FIELDS)
 
     // Buttons.
     void TurboPlus();

@@ -34,8 +34,6 @@ void Reversing::ResetGearing() {
 }
 
 DL_COMPONENT(Reversing) {
-    t.field("Reverse", &Reversing::Reverse);
-    t.field("Drive", &Reversing::Drive);
-    t.field("Gearing", &Reversing::Gearing);
+    DL_REGISTER_FIELDS(REVERSING_FIELDS);
     t.op("ResetGearing", &Reversing::ResetGearing);
 }

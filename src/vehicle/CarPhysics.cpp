@@ -9,7 +9,20 @@
 #include "core/Registry.h"
 #include "core/Time.h"
 #include "input/Input.h"
+#include "input/KeyNames.h"
 #include "ui/SteeringWheel.h"
+
+namespace {
+
+// The keyboard of a car without touch controls.
+constexpr auto kSteeringAxis = dl::axis_name("Horizontal");
+constexpr auto kThrottleAxis = dl::axis_name("Vertical");
+constexpr auto kHandbrakeKey = dl::key_name("Space");
+constexpr auto kBrakeKey = dl::key_name("S");
+constexpr auto kHeadlightsKey = dl::key_name("H");
+constexpr auto kIndicatorKey = dl::key_name("T");
+
+}  // namespace
 
 void CarPhysics::awake() { FindAndroid(); }
 
@@ -18,6 +31,9 @@ void CarPhysics::start() {
     SteeringAngle = SteerAngle;
     Gears = 1;
     if (CarBody) CarBody->set_center_of_mass(scaled_center_of_mass());
+    // Until the car first stands on a road, a fall brings it back where it was made.
+    road_spot_ = newer_road_spot_ = {transform().position(), transform().euler_angles().y};
+    ground_height_ = road_spot_.position.y;
 }
 
 void CarPhysics::fixed_update() {
@@ -62,16 +78,16 @@ void CarPhysics::fixed_update() {
     }
 
     if (!Android) FindAndroid();
-    if (dl::input().key_down("H")) HeadLing = !HeadLing;
+    if (dl::input().key_down(kHeadlightsKey)) HeadLing = !HeadLing;
     if (ExhaustBoost) ExhaustBoost->set_active(Nitro);
-    if (dl::input().key_down("T")) {
+    if (dl::input().key_down(kIndicatorKey)) {
         IndicatorNexting += 1;
         if (IndicatorNexting > 3) IndicatorNexting = 0;
     }
 }
 
 void CarPhysics::FindAndroid() {
-    if (dl::GameObject* features = dl::find_with_tag("Features")) Android = features->get_component<AndroidPhone>();
+    if (dl::GameObject* features = dl::find_with_tag(Tags::Features)) Android = features->get_component<CarInput>();
 }
 
 void CarPhysics::FindCarBody() {
@@ -88,19 +104,20 @@ dl::Vec3 CarPhysics::scaled_center_of_mass() const {
 
 // Without a touch-control component in the level the car listens to the keyboard.
 void CarPhysics::Controlling() {
-    AndroidPhone* phone = Android.get();
-    if (phone && phone->Android) ControllingTouch(*phone);
+    CarInput* phone = Android.get();
+    const CarInput::State touch = phone ? phone->Read() : CarInput::State{};
+    if (touch.Android) ControllingTouch(*phone, touch);
     else ControllingKeyboard();
 }
 
 void CarPhysics::ControllingKeyboard() {
     dl::Input& in = dl::input();
-    InputSteering = in.axis("Horizontal");
-    InputMotoring = in.axis("Vertical");
-    if (in.key("Space")) {
+    InputSteering = in.axis(kSteeringAxis);
+    InputMotoring = in.axis(kThrottleAxis);
+    if (in.key(kHandbrakeKey)) {
         Smoke = true;
         Handbrake = true;
-    } else if (in.key("S") && Mph > 5 && PositionZ >= 0) {
+    } else if (in.key(kBrakeKey) && Mph > 5 && PositionZ >= 0) {
         Brake = true;
         Smoke = false;
     } else {
@@ -108,25 +125,25 @@ void CarPhysics::ControllingKeyboard() {
     }
 }
 
-void CarPhysics::ControllingTouch(AndroidPhone& phone) {
-    const bool back = phone.Back;
-    const bool hand_brake = phone.HandBrake;
-    const bool brake = phone.Brake;
-    const int scheme = phone.Controls;
+void CarPhysics::ControllingTouch(CarInput& phone, const CarInput::State& touch) {
+    const bool back = touch.Back;
+    const bool hand_brake = touch.HandBrake;
+    const bool brake = touch.Brake;
+    const int scheme = touch.Controls;
     switch (scheme) {
-    case 0:
-    case 2:
-        InputSteering = phone.Horizontal;
-        InputMotoring = phone.Vertical;
+    case ControlScheme::Buttons:
+    case ControlScheme::Automatic:
+        InputSteering = touch.Horizontal;
+        InputMotoring = touch.Vertical;
         break;
-    case 1:
+    case ControlScheme::SteeringWheel:
         // A missing wheel control leaves the steering where it was.
-        if (phone.SteeringControl) InputSteering = phone.SteeringControl->value();
-        InputMotoring = phone.Vertical;
+        if (touch.SteeringWheel) InputSteering = *touch.SteeringWheel;
+        InputMotoring = touch.Vertical;
         break;
-    case 3:
+    case ControlScheme::Tilt:
         InputSteering = dl::input().acceleration().x * 2;
-        InputMotoring = phone.Vertical;
+        InputMotoring = touch.Vertical;
         break;
     default:
         return;
@@ -135,7 +152,7 @@ void CarPhysics::ControllingTouch(AndroidPhone& phone) {
     if (hand_brake) {
         Smoke = true;
         Handbrake = true;
-    } else if (scheme != 2) {
+    } else if (scheme != ControlScheme::Automatic) {
         if (brake && !back) {
             Brake = true;
             Smoke = false;
@@ -150,7 +167,7 @@ void CarPhysics::ControllingTouch(AndroidPhone& phone) {
             Brake = Smoke = Handbrake = false;
         }
     }
-    if (scheme == 2) phone.Gas = !back;
+    if (scheme == ControlScheme::Automatic) phone.HoldGas(!back);
 }
 
 // ---- scene data by index ----
@@ -187,72 +204,9 @@ dl::WheelHit CarPhysics::rear_right_hit() {
 // ---- registration ----
 
 DL_COMPONENT(CarPhysics) {
-    t.field("WheelsTransforms", &CarPhysics::WheelsTransforms);
-    t.field("WheelsColliders", &CarPhysics::WheelsColliders);
-    t.field("SteerAngle", &CarPhysics::SteerAngle);
-    t.field("HighSpeedSteerAngle", &CarPhysics::HighSpeedSteerAngle);
-    t.field("HighSpeedSteerAngleAtspeed", &CarPhysics::HighSpeedSteerAngleAtspeed);
-    t.field("CurrentGear", &CarPhysics::CurrentGear);
-    t.field("GearRatio", &CarPhysics::GearRatio);
-    t.field("EngineTorque", &CarPhysics::EngineTorque);
-    t.field("MaxSpeed", &CarPhysics::MaxSpeed);
-    t.field("ReverseMaxSpeed", &CarPhysics::ReverseMaxSpeed);
-    t.field("BrakeTorgue", &CarPhysics::BrakeTorgue);
-    t.field("CenterOfMass", &CarPhysics::CenterOfMass);
-    t.field("Chassis", &CarPhysics::Chassis);
-    t.field("SteeringWheeling", &CarPhysics::SteeringWheeling);
-    t.field("ChassisVerticalLean", &CarPhysics::ChassisVerticalLean);
-    t.field("ChassisHorizontalLean", &CarPhysics::ChassisHorizontalLean);
-    t.field("AntiRolling", &CarPhysics::AntiRolling);
-    t.field("WheelsPhysics", &CarPhysics::WheelsPhysics);
-    t.field("_wheelTypeChoise", &CarPhysics::_wheelTypeChoise, {"FWD", "RWD"});
-    t.field("AutoBraking", &CarPhysics::AutoBraking);
-    t.field("naturalFrequency", &CarPhysics::naturalFrequency);
-    t.field("dampingRatio", &CarPhysics::dampingRatio);
-    t.field("forceShift", &CarPhysics::forceShift);
-    t.field("TurningUp", &CarPhysics::TurningUp);
-    t.field("setSuspensionDistance", &CarPhysics::setSuspensionDistance);
-    t.field("Heading", &CarPhysics::Heading);
-    t.field("Braking", &CarPhysics::Braking);
-    t.field("Reversing", &CarPhysics::Reversing);
-    t.field("Indicatoring", &CarPhysics::Indicatoring);
-    t.field("Engine", &CarPhysics::Engine);
-    t.field("Gearing", &CarPhysics::Gearing);
-    t.field("Speeding", &CarPhysics::Speeding);
-    t.field("Indicator", &CarPhysics::Indicator);
-    t.field("Impacting", &CarPhysics::Impacting);
-    t.field("Skidmarksing", &CarPhysics::Skidmarksing);
-    t.field("Skidmarks", &CarPhysics::Skidmarks);
-    t.field("Sparkleting", &CarPhysics::Sparkleting);
-    t.field("ExhaustFire", &CarPhysics::ExhaustFire);
-    t.field("ExhaustBoost", &CarPhysics::ExhaustBoost);
-    t.field("SkidingSmoker", &CarPhysics::SkidingSmoker);
-    t.field("NormalExhaustGas", &CarPhysics::NormalExhaustGas);
-    t.field("HeavyExhaustGas", &CarPhysics::HeavyExhaustGas);
-    t.field("InputSteering", &CarPhysics::InputSteering);
-    t.field("InputMotoring", &CarPhysics::InputMotoring);
-    // A scratch ray hit: its point is what there is to show.
+    DL_REGISTER_FIELDS(CAR_PHYSICS_FIELDS);
     t.property<dl::Vec3>("Hitting", [](const CarPhysics& c) { return c.Hitting.point; }, nullptr);
-    t.field("Centering", &CarPhysics::Centering);
-    t.field("WheelDrivingFwd", &CarPhysics::WheelDrivingFwd);
-    t.field("WheelDrivingRwd", &CarPhysics::WheelDrivingRwd);
-    t.field("HeadLing", &CarPhysics::HeadLing);
-    t.field("Brake", &CarPhysics::Brake);
-    t.field("Smoke", &CarPhysics::Smoke);
-    t.field("Handbrake", &CarPhysics::Handbrake);
-    t.field("Nitro", &CarPhysics::Nitro);
-    t.field("Rotationing", &CarPhysics::Rotationing);
-    t.field("Mph", &CarPhysics::Mph);
-    t.field("Kmh", &CarPhysics::Kmh);
-    t.field("SteeringAngle", &CarPhysics::SteeringAngle);
-    t.field("PositionZ", &CarPhysics::PositionZ);
-    t.field("resetTime", &CarPhysics::resetTime);
-    t.field("Gears", &CarPhysics::Gears);
-    t.field("Seliding", &CarPhysics::Seliding);
-    t.field("ExhaustFireTimering", &CarPhysics::ExhaustFireTimering);
-    t.field("IndicatorNexting", &CarPhysics::IndicatorNexting);
-    t.field("WheelsCurvesing", &CarPhysics::WheelsCurvesing);
-    t.field("Android", &CarPhysics::Android);
+    DL_REGISTER_FIELDS(CAR_PHYSICS_STATE_FIELDS);
     t.routine("ChangeGearing", &CarPhysics::ChangeGearing);
     t.op("ExhaustFireingStop", &CarPhysics::ExhaustFireingStop);
 }

@@ -59,9 +59,9 @@ void CarPhysics::Gearsing() {
         CurrentGear += 1;
 
     // Entering a gear boundary's whole number starts a change, once per step spent on it.
-    const int whole = static_cast<int>(std::trunc(Mph));
+    const int whole = dl::truncate_to_int(Mph);
     for (int entry : GearRatio)
-        if (whole == entry) start_routine("ChangeGearing");
+        if (whole == entry) start_routine(&CarPhysics::ChangeGearing);
 
     if (!Engine) return;
     const float dt = dl::time().delta();

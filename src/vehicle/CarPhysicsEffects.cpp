@@ -6,10 +6,14 @@
 #include "core/Random.h"
 #include "core/Time.h"
 #include "input/Input.h"
+#include "input/KeyNames.h"
 #include "render/LensFlare.h"
 #include "vehicle/CarPhysics.h"
 
 namespace {
+
+// Puts the car back on its wheels whatever its state.
+constexpr auto kResetKey = dl::key_name("R");
 
 // How one kind of ground under the rear right wheel sounds and smokes.
 struct Ground {
@@ -60,7 +64,7 @@ void CarPhysics::SkidMarksing(const dl::WheelHit& rear) {
             continue;
         }
 
-        const bool on_grass = rear.collider && rear.collider->game_object().compare_tag("Grass");
+        const bool on_grass = rear.collider && rear.collider->game_object().compare_tag(Tags::Grass);
         const Ground& ground = on_grass ? kGrass : kRoad;
         const dl::Ref<dl::AudioSource>* sound = on_grass ? grass_sound : road_sound;
         const dl::Ref<dl::AudioSource>* other = on_grass ? road_sound : grass_sound;
@@ -121,7 +125,7 @@ void CarPhysics::ExhaustFireing() {
     if (InputMotoring > 0) ExhaustFireTimering -= 3 * dl::time().delta();
     if (ExhaustFireTimering < 0) {
         show(ExhaustFire, true);
-        invoke("ExhaustFireingStop", 0.4f);
+        invoke(&CarPhysics::ExhaustFireingStop, 0.4f);
     }
 }
 
@@ -147,10 +151,49 @@ void CarPhysics::ResetCaring() {
         if (overturned_for_long(angles.z)) angles = t.euler_angles();
         overturned_for_long(angles.x);
     }
-    if (dl::input().key_down("R")) {
+    if (dl::input().key_down(kResetKey)) {
         t.set_rotation(dl::Quat::identity());
         t.set_position(t.position() + dl::Vec3{2, 3, 2});
     }
+    RememberRoadSpot();
+    CatchFall();
+}
+
+void CarPhysics::RememberRoadSpot() {
+    const dl::Transform& t = transform();
+    bool any = false, all_on_road = true;
+    for (int k = 0; k < 4; ++k) {
+        dl::PhysicsWheel* w = wheel(k);
+        dl::WheelHit hit;
+        const bool grounded = w && w->get_ground_hit(hit) && hit.collider;
+        any = any || grounded;
+        all_on_road = all_on_road && grounded && !hit.collider->game_object().compare_tag("Grass");
+    }
+    if (any) ground_height_ = t.position().y;
+    if (!all_on_road || t.up().y < 0.9f) return;
+    newer_road_spot_age_ += dl::time().delta();
+    if (newer_road_spot_age_ < 1) return;
+    road_spot_ = newer_road_spot_;
+    newer_road_spot_ = {t.position(), t.euler_angles().y};
+    newer_road_spot_age_ = 0;
+}
+
+// Below any drop a map has on purpose (a ramp's jump lands within a few metres): the car fell
+// through or off the map, and nothing under it will ever stop it.
+constexpr float kFallDepth = 30;
+
+void CarPhysics::CatchFall() {
+    dl::Transform& t = transform();
+    if (!(t.position().y < ground_height_ - kFallDepth)) return;
+    // Upright on the spot, facing the way it stood there, and at rest: a car dropped back at the
+    // speed it fell would bounce off the road.
+    t.set_rotation(dl::quat_from_euler(0, road_spot_.yaw, 0));
+    t.set_position(road_spot_.position + dl::Vec3{0, 0.5f, 0});
+    CarBody->set_velocity({});
+    CarBody->set_angular_velocity({});
+    ground_height_ = road_spot_.position.y;
+    newer_road_spot_ = road_spot_;
+    newer_road_spot_age_ = 0;
 }
 
 void CarPhysics::on_collision_enter(const dl::Collision& Other) {

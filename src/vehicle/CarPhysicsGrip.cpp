@@ -83,7 +83,7 @@ void CarPhysics::ApplyGripMode(float slip) {
     const GripCase* pick = nullptr;
     static constexpr float third = 1.0f / 3.0f;
     switch (WheelsPhysics) {
-    case 0: {
+    case GripMode::Drift: {
         static constexpr GripCase sliding{Move::Down, 1.5f, third, 1.1f, 3, 1, 2};
         static constexpr GripCase handbrake{Move::Down, 1, 5, 1.3f, 2.5f, 1, 2};
         static constexpr GripCase resting{Move::Toward, 4, third, 1.1f, 3, 1, 2};
@@ -92,14 +92,14 @@ void CarPhysics::ApplyGripMode(float slip) {
         pick = s > 0.1f && Mph > 30 ? &sliding : Handbrake ? &handbrake : &resting;
         break;
     }
-    case 1: {
+    case GripMode::Grip: {
         static constexpr GripCase handbrake{Move::Down, 1, 5, 1, 4, 1, 2};
         static constexpr GripCase resting{Move::Toward, 5, 0.5f, 1, 4, 1, 2};
         HighSpeedSteerAngle = 4.5f, HighSpeedSteerAngleAtspeed = 90;
         pick = Handbrake ? &handbrake : &resting;
         break;
     }
-    case 2: {
+    case GripMode::Loose: {
         static constexpr GripCase sliding{Move::Down, 3, 0.5f, 0.65f, 1, 0.5f, 2};
         static constexpr GripCase handbrake{Move::Down, 2, 5, 0.65f, 1, 0.5f, 2};
         static constexpr GripCase resting{Move::Toward, 4, 0.5f, 0.35f, 1, 0.5f, 2};
@@ -107,7 +107,7 @@ void CarPhysics::ApplyGripMode(float slip) {
         pick = s > 0.1f && Mph > 70 ? &sliding : Handbrake ? &handbrake : &resting;
         break;
     }
-    case 3: {
+    case GripMode::Ice: {
         static constexpr GripCase fast{Move::Up, 0.8f, 0.5f, 1.2f, 4, 1, 1};
         static constexpr GripCase handbrake{Move::Down, 0.4f, 5, 1.4f, 3, 1, 1};
         static constexpr GripCase resting{Move::Toward, 0.5f, 2, 1.2f, 4, 1, 1};
@@ -115,7 +115,7 @@ void CarPhysics::ApplyGripMode(float slip) {
         pick = Mph > 100 ? &fast : Handbrake ? &handbrake : &resting;
         break;
     }
-    case 4: {
+    case GripMode::Sport: {
         static constexpr GripCase sliding{Move::Down, 1.5f, 0.4f, 1, 4, 1, 2};
         static constexpr GripCase handbrake{Move::Down, 1, 5, 1.3f, 2.5f, 1, 2};
         static constexpr GripCase resting{Move::Toward, 4, 0.4f, 1, 4, 1, 2};
@@ -123,7 +123,7 @@ void CarPhysics::ApplyGripMode(float slip) {
         pick = s > 0.1f && Mph > 50 ? &sliding : Handbrake ? &handbrake : &resting;
         break;
     }
-    case 5: {
+    case GripMode::Street: {
         static constexpr GripCase cruising{Move::Down, 2, third, 1.1f, 3, 1, 2};
         static constexpr GripCase fast{Move::Up, 3, third, 1.1f, 3, 1, 2};
         static constexpr GripCase handbrake{Move::Down, 1, 5, 1.3f, 2.5f, 1, 2};

@@ -7,6 +7,7 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Registry.h"
+#include "data/ContractNames.h"
 #include "vehicle/CarPhysics.h"
 
 namespace {
@@ -25,10 +26,12 @@ void WheelEffects::start() { FindParts(); }
 // Every part is looked up again for as long as it is missing.
 void WheelEffects::FindParts() {
     if (!wheelCollider) wheelCollider = get_component<dl::PhysicsWheel>();
-    if (!skidTrailsDetachedParent)
-        skidTrailsDetachedParent = &dl::active_scene().create_object("Skid Trails - Detached").transform();
+    if (!skidTrailsDetachedParent) {
+        const std::string name(ObjectNames::SkidTrailsDetached);
+        skidTrailsDetachedParent = &dl::active_scene().create_object(name).transform();
+    }
     if (!Playing) {
-        if (dl::GameObject* player = dl::find_with_tag("Player")) Playing = player->get_component<CarPhysics>();
+        if (dl::GameObject* player = dl::find_with_tag(Tags::Player)) Playing = player->get_component<CarPhysics>();
     }
 }
 
@@ -81,7 +84,7 @@ void WheelEffects::LeaveTrail() {
 }
 
 DL_COMPONENT(WheelEffects) {
-    t.field("skidTrailPrefab", &WheelEffects::skidTrailPrefab);
+    DL_REGISTER_FIELDS(WHEEL_EFFECTS_FIELDS);
     t.property<dl::Ref<dl::Transform>>(
         "skidTrailsDetachedParent", [](const WheelEffects&) { return WheelEffects::skidTrailsDetachedParent; },
         [](WheelEffects&, dl::Ref<dl::Transform> parent) { WheelEffects::skidTrailsDetachedParent = parent; });

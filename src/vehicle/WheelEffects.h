@@ -5,14 +5,19 @@
 #include <string>
 
 #include "core/Component.h"
+#include "core/FieldList.h"
+#include "core/ContentNames.h"
 #include "core/Transform.h"
 #include "physics/PhysicsWheel.h"
 
 class CarPhysics;
 
+#define WHEEL_EFFECTS_FIELDS(FIELD)                              \
+    FIELD(dl::TemplateName, skidTrailPrefab) /* the trail template */
+
 class WheelEffects final : public dl::Behaviour {
 public:
-    std::string skidTrailPrefab;  // the trail template
+    DL_FIELDS(WHEEL_EFFECTS_FIELDS)
     // Parent of every detached trail, shared by all wheels; made again when its object is gone.
     static dl::Ref<dl::Transform> skidTrailsDetachedParent;
 

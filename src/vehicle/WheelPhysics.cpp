@@ -4,6 +4,7 @@
 #include "core/GameObject.h"
 #include "core/Registry.h"
 #include "core/Time.h"
+#include "data/ContractNames.h"
 #include "physics/RigidBody.h"
 
 void WheelPhysics::fixed_update() {
@@ -35,7 +36,9 @@ void WheelPhysics::Alignment() {
 
 void WheelPhysics::RotationSteering() {
     const std::string& name = WheelingColliders->game_object().name();
-    if (name == "WheelColliderFL" || name == "WheelColliderFR") WheelingColliders->steer_angle = -20;
+    if (name == ObjectNames::WheelColliderFL || name == ObjectNames::WheelColliderFR) WheelingColliders->steer_angle = -20;
 }
 
-DL_COMPONENT(WheelPhysics) { t.field("WheelingColliders", &WheelPhysics::WheelingColliders); }
+DL_COMPONENT(WheelPhysics) {
+    DL_REGISTER_FIELDS(WHEEL_PHYSICS_FIELDS);
+}

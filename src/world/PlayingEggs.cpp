@@ -7,11 +7,12 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Registry.h"
+#include "data/ContractNames.h"
 
 namespace {
 
 dl::Ref<dl::Transform> FindCar() {
-    dl::GameObject* go = dl::find_with_tag("Player");
+    dl::GameObject* go = dl::find_with_tag(Tags::Player);
     return go ? dl::Ref<dl::Transform>(&go->transform()) : dl::Ref<dl::Transform>();
 }
 
@@ -22,12 +23,12 @@ dl::Ref<dl::Transform> FindCar() {
 void PlayingEggs::awake() {
     Playing = SavedKeys::read(SavedKeys::Playing);
     if (!Spawning) return;
-    if (const std::string* car = dl::checked_at(Player, Playing, *this, "Player"))
+    if (const dl::TemplateName* car = dl::checked_at(Player, Playing, *this, "Player"))
         dl::engine().instantiate(*car, transform().position(), dl::Quat::identity());
     Spawning = false;
 }
 
-void PlayingEggs::start() { start_routine("Poz"); }
+void PlayingEggs::start() { start_routine(&PlayingEggs::Poz); }
 
 dl::Routine PlayingEggs::Poz() {
     co_await dl::seconds(0.2);
@@ -48,7 +49,6 @@ dl::Routine PlayingEggs::Poz() {
 }
 
 DL_COMPONENT(PlayingEggs) {
-    t.field("Player", &PlayingEggs::Player);
-    t.field("Reseting", &PlayingEggs::Reseting);
+    DL_REGISTER_FIELDS(PLAYING_EGGS_FIELDS);
     t.routine("Poz", &PlayingEggs::Poz);
 }

@@ -6,12 +6,17 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/FieldList.h"
+#include "core/ContentNames.h"
 #include "core/Transform.h"
+
+#define PLAYING_EGGS_FIELDS(FIELD)                                            \
+    FIELD(std::vector<dl::TemplateName>, Player) /* car templates by car number */ \
+    FIELD(dl::Ref<dl::Transform>, Reseting) /* the start marker */
 
 class PlayingEggs final : public dl::Behaviour {
 public:
-    std::vector<std::string> Player;  // car templates by car number
-    dl::Ref<dl::Transform> Reseting;  // the start marker
+    DL_FIELDS(PLAYING_EGGS_FIELDS)
 
     void awake() override;
     void start() override;

@@ -1,28 +1,28 @@
 #include <gtest/gtest.h>
 
-#include "app/AppOptions.h"
 #include "core/Engine.h"
 #include "data/DefaultSettings.h"
 #include "data/SavedKeys.h"
 #include "prefs/PreferenceStore.h"
+#include "services/LaunchOptions.h"
 
 namespace {
 
 class DefaultSettingsTest : public testing::Test {
 protected:
     DefaultSettingsTest() { store.make_current(); }
-    ~DefaultSettingsTest() override { dl::set_app_options(saved_options); }
+    ~DefaultSettingsTest() override { dl::set_launch_options(saved_options); }
 
     void open_map(const std::string& language, int preset = 1) {
-        dl::AppOptions o = saved_options;
+        dl::LaunchOptions o = saved_options;
         o.language = language;
-        dl::set_app_options(o);
+        dl::set_launch_options(o);
         auto& go = engine.scene().create_object("Settings");
         dl::Scene::Batch batch(engine.scene());
         go.add_component<DefaultSettings>().Preset = preset;
     }
 
-    dl::AppOptions saved_options = dl::app_options();
+    dl::LaunchOptions saved_options = dl::launch_options();
     dl::PreferenceStore store;
     dl::Engine engine;
 };

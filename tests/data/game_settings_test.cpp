@@ -9,6 +9,8 @@
 #include "core/Registry.h"
 #include "data/SavedKeys.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 // ---- every control is read before the first frame and written back every frame ----
@@ -20,6 +22,9 @@ struct ControlCase {
     float stored;  // in the store before the scene starts
     float moved;   // the player's new value
     float saved;   // what the key then holds
+    friend std::ostream& operator<<(std::ostream& os, const ControlCase& c) {
+        return os << c.key;
+    }
 };
 
 void put(const ControlCase& c, float v) {
@@ -63,13 +68,17 @@ INSTANTIATE_TEST_SUITE_P(Table, Controls, testing::Values(
     ControlCase{"Graphics", false, 1, 2, 5, 5},
     ControlCase{"Controls", false, 2, 1, 3, 3},
     ControlCase{"Resolutions", false, 3, 2, 0, 0},
-    ControlCase{"Color Correction", false, 4, 1, 0, 0}));
+    ControlCase{"Color Correction", false, 4, 1, 0, 0}),
+    dl::test::case_name);
 
 // ---- the view distance is saved truncated toward zero ----
 
 struct DistanceCase {
     float slider_min, slider_max, value;
     int saved;
+    friend std::ostream& operator<<(std::ostream& os, const DistanceCase& c) {
+        return os << c.value;
+    }
 };
 
 class DistanceTruncation : public SettingsTest, public testing::WithParamInterface<DistanceCase> {};
@@ -99,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DistanceTruncation, testing::Values(
     // Slider ranges are scene data: beyond int the saved value is pinned, never undefined.
     DistanceCase{0, 1e10f, 5e9f, std::numeric_limits<int>::max()},
     DistanceCase{-1e10f, 0, -5e9f, std::numeric_limits<int>::min()},
-    DistanceCase{0, 3000, kNaN, 0}));
+    DistanceCase{0, 3000, kNaN, 0}),
+    dl::test::case_name);
 
 // ---- with no camera, the camera keys are not written ----
 
@@ -130,6 +140,9 @@ struct OutOfRangeCase {
     int dropdown;
     int value;
     const char* key;
+    friend std::ostream& operator<<(std::ostream& os, const OutOfRangeCase& c) {
+        return os << c.key << " " << c.value;
+    }
 };
 
 class OutOfRangeDropdowns : public SettingsTest, public testing::WithParamInterface<OutOfRangeCase> {};
@@ -164,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Table, OutOfRangeDropdowns, testing::Values(
     OutOfRangeCase{0, 2, "Trafik"}, OutOfRangeCase{0, -1, "Trafik"},
     OutOfRangeCase{1, 6, "Graphics"}, OutOfRangeCase{1, -1, "Graphics"},
     OutOfRangeCase{3, 4, "Resolutions"}, OutOfRangeCase{3, -1, "Resolutions"},
-    OutOfRangeCase{4, 2, "Color Correction"}, OutOfRangeCase{4, -1, "Color Correction"}));
+    OutOfRangeCase{4, 2, "Color Correction"}, OutOfRangeCase{4, -1, "Color Correction"}),
+    dl::test::case_name);
 
 // A saved value no entry shows (an older build's list) is not applied either.
 TEST_F(SettingsTest, AnOutOfRangeSavedQualityIsNotApplied) {
@@ -182,6 +196,9 @@ TEST_F(SettingsTest, AnOutOfRangeSavedQualityIsNotApplied) {
 struct SchemeCase {
     const char* scene;
     bool passed;
+    friend std::ostream& operator<<(std::ostream& os, const SchemeCase& c) {
+        return os << c.scene;
+    }
 };
 
 class SchemeByScene : public SettingsTest, public testing::WithParamInterface<SchemeCase> {};
@@ -199,12 +216,12 @@ TEST_P(SchemeByScene, IsSavedEverywhereAndPassedOutsideTheGarage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SchemeByScene, testing::Values(
-    SchemeCase{"Garage", false}, SchemeCase{"City", true}, SchemeCase{"garage", true}, SchemeCase{"Bos", true}));
+    SchemeCase{"Garage", false}, SchemeCase{"City", true}, SchemeCase{"garage", true}, SchemeCase{"Bos", true}),
+    dl::test::case_name);
 
 // ---- the settings act on the engine ----
 
-struct EffectCase {
-    const char* name;
+struct EffectCase : dl::test::Named {
     bool slider;
     int index;
     float before, after;  // the control's value in the first frame, then the player's choice
@@ -259,8 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Effects, testing::Values(
     EffectCase{"Resolution2", false, 3, 0, 2, resolution, {1024, 600}},
     EffectCase{"Resolution3", false, 3, 0, 3, resolution, {1280, 720}},
     EffectCase{"ColourCorrectionOn", false, 4, 1, 0, corrected, {1, 1}},
-    EffectCase{"ColourCorrectionOff", false, 4, 0, 1, corrected, {0, 0}}),
-    [](const testing::TestParamInfo<EffectCase>& i) { return std::string(i.param.name); });
+    EffectCase{"ColourCorrectionOff", false, 4, 0, 1, corrected, {0, 0}}), dl::test::case_name);
 
 // The first-run presets' values take effect in the garage's very first frame.
 TEST_F(SettingsTest, PresetValuesApplyInTheGaragesFirstFrame) {
@@ -305,8 +321,13 @@ TEST_F(SettingsTest, MissingControlsAreSkippedWithOneLine) {
 TEST(GameSettingsType, RegistersEveryPublicField) {
     const dl::TypeInfo* type = dl::Registry::instance().find("GameSettings");
     ASSERT_NE(type, nullptr);
-    for (const char* f : {"Kaydirici", "Isaretleyici", "Kameralar", "Muzik", "Intelligence"})
-        EXPECT_NE(type->field(f), nullptr) << f;
+    const std::pair<const char*, const char*> fields[] = {
+        {"Kaydirici", "array<ref<Slider>>"}, {"Isaretleyici", "array<ref<Dropdown>>"},
+        {"Kameralar", "array<ref<Camera>>"}, {"Muzik", "ref<AudioSource>"}, {"Intelligence", "ref<GameObject>"}};
+    for (const auto& [name, kind] : fields) {
+        ASSERT_NE(type->field(name), nullptr) << name;
+        EXPECT_EQ(type->field(name)->kind, kind) << name;
+    }
 }
 
 }  // namespace

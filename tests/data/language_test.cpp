@@ -7,7 +7,10 @@
 #include "SettingsWorld.h"
 #include "core/Registry.h"
 #include "data/Language.h"
+#include "ui/Dropdown.h"
 #include "ui/Text.h"
+
+#include "kit/Cases.h"
 
 namespace {
 
@@ -38,6 +41,10 @@ protected:
 struct LanguageCase {
     std::optional<int> stored;  // nullopt: the key is absent
     bool alternative;
+    friend std::ostream& operator<<(std::ostream& os, const LanguageCase& c) {
+        if (c.stored) return os << "stored " << *c.stored;
+        return os << "absent";
+    }
 };
 
 class ByStoredLanguage : public LanguageSwitch, public testing::WithParamInterface<LanguageCase> {};
@@ -53,7 +60,8 @@ TEST_P(ByStoredLanguage, AppliesTheAlternativeTextsOnlyWhenItReadsZero) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ByStoredLanguage, testing::Values(
     LanguageCase{std::nullopt, true}, LanguageCase{0, true}, LanguageCase{1, false}, LanguageCase{2, false},
-    LanguageCase{-1, false}));
+    LanguageCase{-1, false}),
+    dl::test::case_name);
 
 TEST_F(LanguageSwitch, LaterChangesToALabelAreKept) {
     store.set_int("Language", 0);
@@ -91,11 +99,51 @@ TEST_F(LanguageSwitch, LabelsWithoutAnAlternativeKeepTheirTextWithOneLine) {
     EXPECT_NE(log[0].find("Language.Strings[1]"), std::string::npos) << log[0];
 }
 
+class LanguageDropdowns : public LanguageSwitch {
+protected:
+    // A listed drop-down "Off"/"On" with its Turkish entries.
+    dl::Dropdown& listed(Language& language) {
+        auto& d = engine.scene().create_object("Traffic").add_component<dl::Dropdown>();
+        d.options = {"Off", "On"};
+        d.alternative_options = {"Kapalı", "Açık"};
+        language.Dropdowns.emplace_back(&d);
+        return d;
+    }
+};
+
+TEST_F(LanguageDropdowns, ATurkishDeviceGetsTheAlternativeEntries) {
+    store.set_int("Language", 0);
+    dl::Dropdown& d = listed(labels(0, 0));
+    frames();
+    EXPECT_EQ(d.options, (std::vector<std::string>{"Kapalı", "Açık"}));
+}
+
+TEST_F(LanguageDropdowns, AnyOtherLanguageKeepsTheAuthoredEntries) {
+    store.set_int("Language", 1);
+    dl::Dropdown& d = listed(labels(0, 0));
+    frames();
+    EXPECT_EQ(d.options, (std::vector<std::string>{"Off", "On"}));
+}
+
+TEST_F(LanguageDropdowns, AMissingDropdownIsSkipped) {
+    store.set_int("Language", 0);
+    Language& language = labels(1, 1);
+    language.Dropdowns.emplace_back(nullptr);
+    dl::Dropdown& d = listed(language);
+    frames();
+    EXPECT_EQ(texts[0]->text, "T0");
+    EXPECT_EQ(d.options[0], "Kapalı");
+}
+
 TEST(LanguageType, RegistersEveryPublicField) {
     const dl::TypeInfo* type = dl::Registry::instance().find("Language");
     ASSERT_NE(type, nullptr);
-    EXPECT_NE(type->field("Texts"), nullptr);
-    EXPECT_NE(type->field("Strings"), nullptr);
+    ASSERT_NE(type->field("Texts"), nullptr);
+    ASSERT_NE(type->field("Strings"), nullptr);
+    EXPECT_EQ(type->field("Texts")->kind, "array<ref<Text>>");
+    EXPECT_EQ(type->field("Strings")->kind, "array<string>");
+    ASSERT_NE(type->field("Dropdowns"), nullptr);
+    EXPECT_EQ(type->field("Dropdowns")->kind, "array<ref<Dropdown>>");
 }
 
 }  // namespace

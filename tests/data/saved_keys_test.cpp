@@ -8,6 +8,8 @@
 #include "data/SavedKeys.h"
 #include "prefs/PreferenceStore.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using SavedKeys::Preset;
@@ -102,10 +104,14 @@ TEST_F(SavedKeyStore, WritesGoUnderTheKeyNameWithTheKeysType) {
     EXPECT_FLOAT_EQ(SavedKeys::read(SavedKeys::UpDowning[1]), -0.5f);
 }
 
-class FirstRun : public SavedKeyStore, public testing::WithParamInterface<Preset> {};
+struct PresetCase : dl::test::Named {
+    Preset preset;
+};
+
+class FirstRun : public SavedKeyStore, public testing::WithParamInterface<PresetCase> {};
 
 TEST_P(FirstRun, WritesThePresetColumnAndLeavesOtherKeysAlone) {
-    const Preset preset = GetParam();
+    const Preset preset = GetParam().preset;
     store.set_int("Language", 1);
     store.set_int("Cashing", 99999);
     store.set_int("Owned 4", 1);  // a configured key
@@ -123,6 +129,8 @@ TEST_P(FirstRun, WritesThePresetColumnAndLeavesOtherKeysAlone) {
     EXPECT_EQ(store.get_int("Owned 4"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, FirstRun, testing::Values(Preset::Low, Preset::Medium, Preset::Ultra));
+INSTANTIATE_TEST_SUITE_P(Presets, FirstRun, testing::Values(PresetCase{"Low", Preset::Low}, PresetCase{"Medium", Preset::Medium},
+                                                     PresetCase{"Ultra", Preset::Ultra}),
+                                                     dl::test::case_name);
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// A headless level with input and UI: the "Features" object with AndroidPhone and its four
-// control groups under the canvas.
+// The UI world with a level's touch controls on it: the "Features" object with AndroidPhone and
+// its four control groups under the canvas.
 #include <array>
 
 #include "core/Time.h"
@@ -26,8 +26,6 @@ protected:
         phone->Android = true;
     }
     ~TouchWorld() override { engine.set_time_scale(1); }
-
-    void run_seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
 
     // Visibility of the four groups, in the order ButtonUI, SteeringUI, AutomaticUI, AccelerometerUI.
     std::array<bool, 4> shown() const {

@@ -8,6 +8,8 @@
 #include "dashboard_world.h"
 #include "input/Input.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using dash_test::DashWorld;
@@ -35,6 +37,9 @@ protected:
 struct SpeedCase {
     float mph;
     float distance, fov, damping;
+    friend std::ostream& operator<<(std::ostream& os, const SpeedCase& c) {
+        return os << c.mph << " mph";
+    }
 };
 
 class SpeedResponse : public ChaseCamera, public testing::WithParamInterface<SpeedCase> {};
@@ -53,7 +58,8 @@ TEST_P(SpeedResponse, DistanceViewAndDampingFollowSpeedUpToHalfTheTopSpeed) {
 INSTANTIATE_TEST_SUITE_P(Table, SpeedResponse,
                          testing::Values(SpeedCase{0, 5, 50, 2.5f}, SpeedCase{37.5f, 5.25f, 55, 3.5f},
                                          SpeedCase{75, 5.5f, 60, 4.5f}, SpeedCase{150, 5.5f, 60, 4.5f},
-                                         SpeedCase{300, 5.5f, 60, 4.5f}));
+                                         SpeedCase{300, 5.5f, 60, 4.5f}),
+                                         dl::test::case_name);
 
 TEST_F(ChaseCamera, SwitchedOffResponsesLeaveTheSceneValues) {
     chase->Dampening = 7;
@@ -81,6 +87,9 @@ TEST_F(ChaseCamera, ACarWithoutTopSpeedGivesFullResponseWhileMovingAndNoneAtRest
 struct ShakeCase {
     float mph;
     bool shakes;
+    friend std::ostream& operator<<(std::ostream& os, const ShakeCase& c) {
+        return os << c.mph << " mph";
+    }
 };
 
 class Shake : public ChaseCamera, public testing::WithParamInterface<ShakeCase> {};
@@ -105,12 +114,12 @@ TEST_P(Shake, HeightAndOffsetPulseOnlyAboveSeventy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Shake, testing::Values(ShakeCase{0, false}, ShakeCase{70, false}, ShakeCase{70.01f, true},
-                                                       ShakeCase{140, true}));
+                                                       ShakeCase{140, true}),
+                                                       dl::test::case_name);
 
 // ---- follow view ----
 
-struct FollowCase {
-    const char* what;
+struct FollowCase : dl::test::Named {
     float car_yaw;
     float position_z;
     std::vector<std::string> keys;
@@ -125,8 +134,8 @@ TEST_P(FollowView, TurnsToTheTargetYaw) {
     car.physics->PositionZ = c.position_z;
     hold_keys(c.keys, true);
     run_seconds(6);
-    EXPECT_NEAR(Signed(yaw() - c.car_yaw - c.view_yaw), 0, 0.05f) << c.what;
-    EXPECT_NEAR(pitch(), 10, 1e-3f) << c.what;
+    EXPECT_NEAR(Signed(yaw() - c.car_yaw - c.view_yaw), 0, 0.05f) << c.name;
+    EXPECT_NEAR(pitch(), 10, 1e-3f) << c.name;
     hold_keys(c.keys, false);
 }
 
@@ -141,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FollowCase{"B looks back", 30, 1, {"B"}, 180},
                     FollowCase{"E wins over Q", 30, 1, {"Q", "E"}, -90},
                     FollowCase{"B wins over E", 30, 1, {"E", "B"}, 180},
-                    FollowCase{"a key overrides reversing", 30, -1, {"Q"}, 90}));
+                    FollowCase{"a key overrides reversing", 30, -1, {"Q"}, 90}),
+                    dl::test::case_name);
 
 TEST_F(ChaseCamera, TurnsAtTheDampingRateTheShorterWayRound) {
     car.root->transform().set_euler_angles({0, 170, 0});
@@ -168,6 +178,9 @@ TEST_F(ChaseCamera, SitsDistanceBehindTheMarkerHeightUpAndRightToTheSide) {
 struct ScrollCase {
     bool is_distance;
     float after_next_frame;
+    friend std::ostream& operator<<(std::ostream& os, const ScrollCase& c) {
+        return os << (c.is_distance ? "distance" : "orbit");
+    }
 };
 
 class ScrollWheel : public ChaseCamera, public testing::WithParamInterface<ScrollCase> {};
@@ -182,7 +195,8 @@ TEST_P(ScrollWheel, ChangesTheDistanceUntilTheSpeedResponseRewritesIt) {
     EXPECT_NEAR(chase->Distance, GetParam().after_next_frame, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScrollWheel, testing::Values(ScrollCase{true, 5}, ScrollCase{false, 4.5f}));
+INSTANTIATE_TEST_SUITE_P(Table, ScrollWheel, testing::Values(ScrollCase{true, 5}, ScrollCase{false, 4.5f}),
+dl::test::case_name);
 
 // ---- orbit view ----
 
@@ -232,8 +246,7 @@ TEST_F(Orbit, StartsAtPitchZeroWithTheElevationAsYawOffset) {
     EXPECT_NEAR(yaw(), 20 + 10, 0.05f);
 }
 
-struct ArmCase {
-    const char* what;
+struct ArmCase : dl::test::Named {
     std::vector<int> calls;
     bool drags;
 };
@@ -245,7 +258,7 @@ TEST_P(Arming, OnlyHundingOneArmsTheDrag) {
     for (int v : c.calls) chase->Hunding(v);
     const float before = pitch();
     drag({0}, 1, 0, 10, 10);
-    EXPECT_EQ(pitch() != before, c.drags) << c.what;
+    EXPECT_EQ(pitch() != before, c.drags) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Arming,
@@ -253,10 +266,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Arming,
                                          ArmCase{"2 keeps it armed", {1, 2}, true},
                                          ArmCase{"2 does not arm", {2}, false},
                                          ArmCase{"disarmed", {1, 0}, false},
-                                         ArmCase{"re-armed", {1, 0, 1}, true}));
+                                         ArmCase{"re-armed", {1, 0, 1}, true}),
+                                         dl::test::case_name);
 
-struct FingerCase {
-    const char* what;
+struct FingerCase : dl::test::Named {
     int fingers;
     std::vector<int> moving;
     bool drags;
@@ -269,7 +282,7 @@ TEST_P(Fingers, OneFingerOrTheSecondOfTwoDrags) {
     chase->Hunding(1);
     const float before = pitch();
     drag(c.moving, c.fingers, 0, 10, 10);
-    EXPECT_EQ(pitch() != before, c.drags) << c.what;
+    EXPECT_EQ(pitch() != before, c.drags) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Fingers,
@@ -277,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Fingers,
                                          FingerCase{"one finger held still", 1, {}, false},
                                          FingerCase{"second of two moving", 2, {1}, true},
                                          FingerCase{"only the first of two moving", 2, {0}, false},
-                                         FingerCase{"three fingers", 3, {0, 1, 2}, false}));
+                                         FingerCase{"three fingers", 3, {0, 1, 2}, false}),
+                                         dl::test::case_name);
 
 TEST_F(Orbit, DragMovesPitchAndYawByTwelvePerPixelSecond) {
     chase->Hunding(1);
@@ -348,9 +362,14 @@ TEST_F(ChaseCamera, ALostMarkerIsFoundAgainAndTheBaseDistanceRead) {
 TEST(CameraPhysicsRegistry, EveryPublicFieldAndHundingAreRegistered) {
     const dl::TypeInfo* info = dl::Registry::instance().find("CameraPhysics");
     ASSERT_NE(info, nullptr);
-    for (const char* f : {"Distance", "Height", "Right", "Elevation", "Dampening", "CenterOfMass", "isDistance",
-                          "isRotation", "isShake", "isUcyuzAltmis", "isAndroid"})
-        EXPECT_NE(info->field(f), nullptr) << f;
+    const std::pair<const char*, const char*> fields[] = {
+        {"Distance", "float"}, {"Height", "float"}, {"Right", "float"}, {"Elevation", "float"},
+        {"Dampening", "float"}, {"CenterOfMass", "ref<Transform>"}, {"isDistance", "bool"}, {"isRotation", "bool"},
+        {"isShake", "bool"}, {"isUcyuzAltmis", "bool"}, {"isAndroid", "bool"}};
+    for (const auto& [name, kind] : fields) {
+        ASSERT_NE(info->field(name), nullptr) << name;
+        EXPECT_EQ(info->field(name)->kind, kind) << name;
+    }
     ASSERT_NE(info->operation("Hunding"), nullptr);
     EXPECT_EQ(info->operation("Hunding")->arg, dl::ArgKind::Int);
     CameraPhysics fresh;

@@ -13,7 +13,6 @@
 #include "content/ContentLibrary.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
-#include "core/Modules.h"
 #include "driving_ui/AndroidPhone.h"
 #include "input/Input.h"
 #include "physics/PhysicsWheel.h"
@@ -23,9 +22,13 @@
 #include "ui/FontFolder.h"
 #include "vehicle/CarPhysics.h"
 
+#include "kit/Cases.h"
+#include "kit/ContentKit.h"
+#include "kit/EngineWorld.h"
+
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using dl::test::kFrame;
 
 // City loaded headless with the saved scheme and car 0, its frames fed by SDL's events.
 class CityPadWorld : public testing::Test {
@@ -39,16 +42,8 @@ protected:
         engine.set_content(&content);
         engine.set_blocking_loads(true);
         dl::set_font_folder(content.root() / "fonts");
-        dl::RunOptions run;
-        run.headless = true;
-        for (const auto& f : dl::system_factories()) {
-            auto system = f.make(engine, run);
-            if (!system) continue;
-            engine.add_system(*system);
-            systems.push_back(std::move(system));
-        }
-        const auto load = engine.load_scene_async("City");
-        for (int i = 0; i < 600 && !load->done; ++i) engine.frame(kFrame);
+        world.add_all_systems();  // headless
+        const auto load = dl::test::run_load(engine, "City");
         ASSERT_TRUE(load->done && !load->failed) << load->error;
         test_pump();
         pads_before = dl::input().gamepad_count();  // any the machine has of its own
@@ -71,14 +66,13 @@ protected:
         pad.reset();
         test_pump();
         dl::input().release_all();
-        for (auto it = systems.rbegin(); it != systems.rend(); ++it) engine.remove_system(**it);
         engine.set_content(nullptr);
     }
 
     virtual int scheme() const = 0;
     void test_pump() { dl::test::pump(source); }
     void seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) {
+        for (int i = 0; i < dl::test::frames_in(s); ++i) {
             test_pump();
             engine.frame(kFrame);
         }
@@ -89,9 +83,9 @@ protected:
 
     dl::test::SdlJoysticks sdl;
     dl::PreferenceStore store;
-    dl::ContentLibrary content{DL_SOURCE_DIR "/content"};
-    dl::Engine engine;
-    std::vector<std::unique_ptr<dl::System>> systems;
+    dl::ContentLibrary content{dl::test::game_content()};
+    dl::test::EngineWorld world;
+    dl::Engine& engine = world.engine;
     dl::SdlInputSource source{dl::input()};
     std::optional<dl::test::VirtualPad> pad;
     CarPhysics* car = nullptr;
@@ -105,17 +99,20 @@ protected:
     int scheme() const override { return GetParam(); }
 };
 
+const char* const kSchemeNames[] = {"Pedals", "Wheel", "Automatic", "Tilt"};
+
 struct SteerCase {
     int scheme;
     float stick;  // 1 right, -1 left
+    friend std::ostream& operator<<(std::ostream& os, const SteerCase& c) {
+        return os << kSchemeNames[c.scheme] << (c.stick > 0 ? " right" : " left");
+    }
 };
 
 class CityPadSteering : public CityPadWorld, public testing::WithParamInterface<SteerCase> {
 protected:
     int scheme() const override { return GetParam().scheme; }
 };
-
-const char* const kSchemeNames[] = {"Pedals", "Wheel", "Automatic", "Tilt"};
 
 // Signed difference of two headings in degrees, -180..180.
 float turned(float from, float to) { return std::remainder(to - from, 360.0f); }
@@ -186,15 +183,10 @@ TEST_P(CityWithPad, UnpluggingThePadMidDriveLetsGoOfTheGas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, CityWithPad, testing::Values(0, 1, 2, 3),
-                         [](const testing::TestParamInfo<int>& info) { return std::string(kSchemeNames[info.param]); });
-
-std::string steer_case_name(const testing::TestParamInfo<SteerCase>& info) {
-    return std::string(kSchemeNames[info.param.scheme]) + (info.param.stick > 0 ? "Right" : "Left");
-}
+                         [](const testing::TestParamInfo<int>& p) { return std::string(kSchemeNames[p.param]); });
 
 INSTANTIATE_TEST_SUITE_P(Schemes, CityPadSteering,
                          testing::Values(SteerCase{0, 1}, SteerCase{0, -1}, SteerCase{1, 1}, SteerCase{1, -1},
-                                         SteerCase{2, 1}, SteerCase{2, -1}, SteerCase{3, 1}, SteerCase{3, -1}),
-                         steer_case_name);
+                                         SteerCase{2, 1}, SteerCase{2, -1}, SteerCase{3, 1}, SteerCase{3, -1}), dl::test::case_name);
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "TouchWorld.h"
-#include "app/AppOptions.h"
+#include "services/LaunchOptions.h"
+
+#include "kit/Cases.h"
 
 namespace {
 
@@ -11,6 +13,9 @@ struct GroupCase {
     int controls;
     Groups before;
     Groups after;
+    friend std::ostream& operator<<(std::ostream& os, const GroupCase& c) {
+        return os << "scheme " << c.controls;
+    }
 };
 
 class ControlGroups : public TouchWorld, public testing::WithParamInterface<GroupCase> {};
@@ -31,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GroupCase{3, {true, true, true, false}, {false, false, false, true}},
                     // An unknown scheme leaves every group as it is.
                     GroupCase{4, {true, false, true, false}, {true, false, true, false}},
-                    GroupCase{-1, {false, true, false, true}, {false, true, false, true}}));
+                    GroupCase{-1, {false, true, false, true}, {false, true, false, true}}),
+                    dl::test::case_name);
 
 TEST_F(TouchWorld, GroupVisibilityIsReappliedEveryFrame) {
     phone->Controls = 1;
@@ -86,14 +92,14 @@ TEST_F(TouchWorld, AutomaticSchemeRampsWithTheFlagsTheCarSets) {
 
 class KeyboardMode : public testing::Test {
 protected:
-    ~KeyboardMode() override { dl::set_app_options({}); }
+    ~KeyboardMode() override { dl::set_launch_options({}); }
 };
 
 TEST_F(KeyboardMode, StartsWithTheTouchControlsOff) {
     for (bool keyboard : {false, true}) {
-        dl::AppOptions o;
+        dl::LaunchOptions o;
         o.keyboard = keyboard;
-        dl::set_app_options(o);
+        dl::set_launch_options(o);
         dl::Engine engine;
         dl::GameObject& go = engine.scene().create_object("Features");
         AndroidPhone* phone = nullptr;

@@ -6,6 +6,8 @@
 #include "core/Registry.h"
 #include "dashboard_world.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using dash_test::DashWorld;
@@ -87,8 +89,7 @@ TEST_F(Dash, ACarThatTurnsUpLaterIsFoundAndSetUp) {
 
 // ---- nitro ----
 
-struct NitroCase {
-    const char* what;
+struct NitroCase : dl::test::Named {
     float fill;
     bool nitro;
     float seconds;
@@ -103,11 +104,11 @@ TEST_P(Nitro, BurnsTenSecondsAndRefillsInTwelve) {
     dash.gauge->fill_amount = c.fill;
     p().Nitro = c.nitro;
     frames(static_cast<int>(c.seconds * 60 + 0.5f));
-    EXPECT_NEAR(dash.gauge->fill_amount, c.fill_after, 2e-3f) << c.what;
-    EXPECT_EQ(p().Nitro, c.nitro_after) << c.what;
-    EXPECT_EQ(p().MaxSpeed, c.nitro_after ? 200 : 150) << c.what;
-    EXPECT_EQ(p().EngineTorque, c.nitro_after ? 1100 : 600) << c.what;
-    EXPECT_EQ(dash.flame->enabled(), c.nitro_after) << c.what;
+    EXPECT_NEAR(dash.gauge->fill_amount, c.fill_after, 2e-3f) << c.name;
+    EXPECT_EQ(p().Nitro, c.nitro_after) << c.name;
+    EXPECT_EQ(p().MaxSpeed, c.nitro_after ? 200 : 150) << c.name;
+    EXPECT_EQ(p().EngineTorque, c.nitro_after ? 1100 : 600) << c.name;
+    EXPECT_EQ(dash.flame->enabled(), c.nitro_after) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NitroCase{"half a gauge lasts 5 s", 0.5f, true, 5.1f, 0.1f / 12, false},
                     NitroCase{"refilling from empty, 11.9 s", 0, false, 11.9f, 11.9f / 12, false},
                     NitroCase{"full after 12 s and no further", 0, false, 13, 1, false},
-                    NitroCase{"off: the car keeps its own values", 0.5f, false, 1, 0.5f + 1 / 12.0f, false}));
+                    NitroCase{"off: the car keeps its own values", 0.5f, false, 1, 0.5f + 1 / 12.0f, false}),
+                    dl::test::case_name);
 
 TEST_F(Dash, BurningNitroHoldsFullThrottle) {
     dash.gauge->fill_amount = 1;
@@ -145,6 +147,9 @@ struct IndicatorCase {
     float state;
     int count;
     float after;
+    friend std::ostream& operator<<(std::ostream& os, const IndicatorCase& c) {
+        return os << "state " << c.state << " count " << c.count;
+    }
 };
 
 class Indicators : public Dash, public testing::WithParamInterface<IndicatorCase> {};
@@ -159,7 +164,8 @@ TEST_P(Indicators, SelectOrSwitchOffAState) {
 INSTANTIATE_TEST_SUITE_P(Table, Indicators,
                          testing::Values(IndicatorCase{0, 0, 1}, IndicatorCase{0, 1, 2}, IndicatorCase{0, 2, 3},
                                          IndicatorCase{2, 1, 0}, IndicatorCase{1, 1, 2}, IndicatorCase{3, 2, 0},
-                                         IndicatorCase{3, 0, 1}, IndicatorCase{2, 3, 2}, IndicatorCase{1, -1, 1}));
+                                         IndicatorCase{3, 0, 1}, IndicatorCase{2, 3, 2}, IndicatorCase{1, -1, 1}),
+                                         dl::test::case_name);
 
 TEST_F(Dash, IndicatorTwiceSwitchesItOff) {
     frames(1);
@@ -177,8 +183,7 @@ TEST_F(Dash, LightsButtonTogglesTheHeadlights) {
     EXPECT_FALSE(p().HeadLing);
 }
 
-struct ResetCase {
-    const char* what;
+struct ResetCase : dl::test::Named {
     float roll;
     bool turned_upright;
 };
@@ -193,15 +198,16 @@ TEST_P(Reset, LiftsTheCarAndRightsItWhenRolledPastFiveDegrees) {
     t.set_euler_angles({0, 45, c.roll});
     const dl::Quat before = t.rotation();
     d().ResetCaring();
-    EXPECT_NEAR(dl::distance(t.position(), {12, 4, 22}), 0, 1e-5f) << c.what;
-    EXPECT_EQ(t.rotation(), c.turned_upright ? dl::Quat::identity() : before) << c.what;
+    EXPECT_NEAR(dl::distance(t.position(), {12, 4, 22}), 0, 1e-5f) << c.name;
+    EXPECT_EQ(t.rotation(), c.turned_upright ? dl::Quat::identity() : before) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Reset,
                          testing::Values(ResetCase{"on its roof", 180, true}, ResetCase{"upright", 0, false},
                                          ResetCase{"rolled 4.9 degrees", 4.9f, false},
                                          ResetCase{"rolled 6 degrees", 6, true},
-                                         ResetCase{"rolled -3 degrees reads 357", -3, true}));
+                                         ResetCase{"rolled -3 degrees reads 357", -3, true}),
+                                         dl::test::case_name);
 
 TEST_F(Dash, ResetWorksOncePerSecond) {
     frames(1);
@@ -223,6 +229,9 @@ struct GaugeCase {
     int gear;
     const char* speed_text;
     const char* gear_text;
+    friend std::ostream& operator<<(std::ostream& os, const GaugeCase& c) {
+        return os << c.mph << " mph gear " << c.gear;
+    }
 };
 
 class Gauges : public Dash, public testing::WithParamInterface<GaugeCase> {};
@@ -238,7 +247,8 @@ TEST_P(Gauges, GearAndSpeedTexts) {
 INSTANTIATE_TEST_SUITE_P(Table, Gauges,
                          testing::Values(GaugeCase{0, 0, "000", "0"}, GaugeCase{7.6f, 1, "008", "1"},
                                          GaugeCase{123.5f, 4, "124", "4"}, GaugeCase{99.4f, 3, "099", "3"},
-                                         GaugeCase{1234, 5, "1234", "5"}));
+                                         GaugeCase{1234, 5, "1234", "5"}),
+                                         dl::test::case_name);
 
 TEST_F(Dash, NeedlesTurnWithSpeedAndEnginePitchKeepingTheirTilt) {
     dash.kmh->transform().set_local_euler_angles({0, 0, 30});
@@ -273,8 +283,7 @@ TEST_F(Dash, TheLastCameraWrapsToTheFirst) {
     EXPECT_EQ(dash.camera_name->text, "ChaseCamera");
 }
 
-struct ActionCase {
-    const char* what;
+struct ActionCase : dl::test::Named {
     float mph;
     bool far;
     bool jumps;
@@ -296,14 +305,14 @@ TEST_P(ActionCamera, JumpsWhenFarAndSlowHandsOverWhenFast) {
     p().Mph = c.mph;
     frames(1);
     const bool jumped = d().ActioningCount == count + 1;
-    EXPECT_EQ(jumped, c.jumps) << c.what;
+    EXPECT_EQ(jumped, c.jumps) << c.name;
     if (jumped) {
         const dl::Vec3 viewpoint = dash.viewpoints[static_cast<std::size_t>(count + 1)]->transform().position();
-        EXPECT_NEAR(dl::distance(cam.position(), viewpoint), 0, 1e-4f) << c.what;
+        EXPECT_NEAR(dl::distance(cam.position(), viewpoint), 0, 1e-4f) << c.name;
     }
-    EXPECT_EQ(d().Cameraying, c.hands_over ? 5 : 4) << c.what;
+    EXPECT_EQ(d().Cameraying, c.hands_over ? 5 : 4) << c.name;
     frames(1);
-    EXPECT_EQ(shown_camera(), c.hands_over ? 5 : 4) << c.what;
+    EXPECT_EQ(shown_camera(), c.hands_over ? 5 : 4) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ActionCamera,
@@ -311,7 +320,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ActionCamera,
                                          ActionCase{"near and slow", 50, false, false, false},
                                          ActionCase{"exactly 100: neither", 100, true, false, false},
                                          ActionCase{"far above 100", 101, true, false, true},
-                                         ActionCase{"near above 100", 101, false, false, true}));
+                                         ActionCase{"near above 100", 101, false, false, true}),
+                                         dl::test::case_name);
 
 TEST_F(Dash, ActionCameraLooksAtTheCar) {
     d().Cameraying = 4;
@@ -375,16 +385,24 @@ TEST_F(Dash, TooFewCamerasAreReportedOnceAndSkipped) {
         << log.lines[0];
 }
 
-TEST(DashboardDisplayRegistry, EveryFieldAndButtonIsRegistered) {
+TEST(DashboardDisplayRegistry, EveryFieldHoldsItsKindAndEveryButtonTakesItsArgument) {
     const dl::TypeInfo* info = dl::Registry::instance().find("DashboardDisplay");
     ASSERT_NE(info, nullptr);
-    for (const char* f :
-         {"Playing", "Player", "Android", "Yavaslasinmi", "Degisting", "RandomationDegisting", "Cameraying",
-          "ActioningCount", "RandomationCount", "MaxSpeed", "EngineTorque", "MaxSpeedPlayer", "EngineTorquePlayer",
-          "Resulting", "Kaymaying", "Moneying", "Timering", "Dollaring", "ResetTime", "TimeingRandomation", "TextingMeter",
-          "RPMNeedle", "KMHNeedle", "Shifter", "NitroImage", "TextingDrift", "Panelling", "Kameralar", "Randomation",
-          "Actioning", "TextingKamera", "WheelsPhysics"})
-        EXPECT_NE(info->field(f), nullptr) << f;
+    const std::string objects = "array<ref<GameObject>>", texts = "array<ref<Text>>";
+    const std::pair<const char*, std::string> fields[] = {
+        {"Playing", "ref<GameObject>"}, {"Player", "ref<CarPhysics>"}, {"Android", "ref<AndroidPhone>"},
+        {"Yavaslasinmi", "bool"}, {"Degisting", "bool"}, {"RandomationDegisting", "bool"}, {"Cameraying", "int"},
+        {"ActioningCount", "int"}, {"RandomationCount", "int"}, {"MaxSpeed", "float"}, {"EngineTorque", "float"},
+        {"MaxSpeedPlayer", "float"}, {"EngineTorquePlayer", "float"}, {"Resulting", "float"}, {"Kaymaying", "float"},
+        {"Moneying", "float"}, {"Timering", "float"}, {"Dollaring", "float"}, {"ResetTime", "float"},
+        {"TimeingRandomation", "float"}, {"TextingMeter", texts}, {"RPMNeedle", "ref<UiRect>"},
+        {"KMHNeedle", "ref<UiRect>"}, {"Shifter", "ref<Image>"}, {"NitroImage", "ref<GameObject>"},
+        {"TextingDrift", texts}, {"Panelling", "ref<GameObject>"}, {"Kameralar", objects}, {"Randomation", objects},
+        {"Actioning", objects}, {"TextingKamera", "ref<Text>"}, {"WheelsPhysics", "ref<Dropdown>"}};
+    for (const auto& [name, kind] : fields) {
+        ASSERT_NE(info->field(name), nullptr) << name;
+        EXPECT_EQ(info->field(name)->kind, kind) << name;
+    }
     const std::pair<const char*, dl::ArgKind> ops[] = {
         {"TurboPlus", dl::ArgKind::None},     {"TurboMinus", dl::ArgKind::None},  {"TurboAutomatic", dl::ArgKind::None},
         {"Indicatoring", dl::ArgKind::Int},   {"ResetCaring", dl::ArgKind::None}, {"FarlarYaniyorMu", dl::ArgKind::None},

@@ -6,6 +6,8 @@
 #include "core/Time.h"
 #include "dashboard_world.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using dash_test::DashWorld;
@@ -15,6 +17,9 @@ using dash_test::DashWorld;
 struct SlipCase {
     float slip;
     bool slides;
+    friend std::ostream& operator<<(std::ostream& os, const SlipCase& c) {
+        return os << "slip " << c.slip;
+    }
 };
 
 class Slides : public testing::TestWithParam<SlipCase> {};
@@ -23,11 +28,15 @@ TEST_P(Slides, OnlyAboveAQuarterEitherWay) { EXPECT_EQ(drift_scoring::slides(Get
 
 INSTANTIATE_TEST_SUITE_P(Table, Slides,
                          testing::Values(SlipCase{0, false}, SlipCase{0.25f, false}, SlipCase{-0.25f, false},
-                                         SlipCase{0.2501f, true}, SlipCase{-0.2501f, true}, SlipCase{1.2f, true}));
+                                         SlipCase{0.2501f, true}, SlipCase{-0.2501f, true}, SlipCase{1.2f, true}),
+                                         dl::test::case_name);
 
 struct RatingCase {
     float points;
     const char* text;  // nullptr: left unchanged
+    friend std::ostream& operator<<(std::ostream& os, const RatingCase& c) {
+        return os << c.points << " points";
+    }
 };
 
 class Rating : public testing::TestWithParam<RatingCase> {};
@@ -48,12 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
                     RatingCase{15000, "Great Drift!"}, RatingCase{20000, nullptr}, RatingCase{25000, "Super Drift!"},
                     RatingCase{30000, nullptr}, RatingCase{35000, "Amazing Drift!"}, RatingCase{40000, nullptr},
                     RatingCase{45000, "Insane Drift!"}, RatingCase{50000, nullptr}, RatingCase{50001, "Drift King!"},
-                    RatingCase{1e9f, "Drift King!"}));
+                    RatingCase{1e9f, "Drift King!"}),
+                    dl::test::case_name);
 
 struct PayoutCase {
     long long balance;
     float points;
     int after;
+    friend std::ostream& operator<<(std::ostream& os, const PayoutCase& c) {
+        return os << c.points << " points on " << c.balance;
+    }
 };
 
 class Payout : public testing::TestWithParam<PayoutCase> {};
@@ -65,7 +78,8 @@ TEST_P(Payout, AddsTheWholeQuarterOfTheWholePoints) {
 INSTANTIATE_TEST_SUITE_P(Table, Payout,
                          testing::Values(PayoutCase{571, 3, 571}, PayoutCase{571, 10.9f, 573}, PayoutCase{0, 7.99f, 1},
                                          PayoutCase{100, 999.6f, 349}, PayoutCase{20000001, 400, 20000101},
-                                         PayoutCase{INT_MAX - 10, 400, INT_MAX}));
+                                         PayoutCase{INT_MAX - 10, 400, INT_MAX}),
+                                         dl::test::case_name);
 
 // ---- the drift step, on a parked car whose wheels touch nothing ----
 
@@ -84,8 +98,7 @@ protected:
     }
 };
 
-struct BankCase {
-    const char* what;
+struct BankCase : dl::test::Named {
     int balance;
     float points;
     int balance_after;
@@ -100,13 +113,13 @@ TEST_P(Banking, PaysAQuarterIntoTheBalanceAndAddsToTheTotals) {
     frames(1);
     about_to_bank(c.points);
     frames(1);
-    EXPECT_EQ(store.get_int("Cashing"), c.balance_after) << c.what;
-    EXPECT_EQ(d().Dollaring, static_cast<float>(c.balance_after)) << c.what;
-    EXPECT_NEAR(d().Moneying, c.money_after, 1e-4f) << c.what;
-    EXPECT_NEAR(d().Resulting, c.points, 1e-4f) << c.what;
-    EXPECT_EQ(d().Kaymaying, 0) << c.what;
-    EXPECT_EQ(d().Timering, 5) << c.what;
-    EXPECT_FALSE(dash.panel->active_self()) << c.what;
+    EXPECT_EQ(store.get_int("Cashing"), c.balance_after) << c.name;
+    EXPECT_EQ(d().Dollaring, static_cast<float>(c.balance_after)) << c.name;
+    EXPECT_NEAR(d().Moneying, c.money_after, 1e-4f) << c.name;
+    EXPECT_NEAR(d().Resulting, c.points, 1e-4f) << c.name;
+    EXPECT_EQ(d().Kaymaying, 0) << c.name;
+    EXPECT_EQ(d().Timering, 5) << c.name;
+    EXPECT_FALSE(dash.panel->active_self()) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BankCase{"10.9 points pay 2 and show 2.725", 571, 10.9f, 573, 2.725f},
                     BankCase{"from an empty balance", 0, 1000, 250, 250},
                     BankCase{"a large balance loses no dollar", 20000001, 400, 20000101, 100},
-                    BankCase{"the balance stops at the largest saved number", INT_MAX - 10, 400, INT_MAX, 100}));
+                    BankCase{"the balance stops at the largest saved number", INT_MAX - 10, 400, INT_MAX, 100}),
+                    dl::test::case_name);
 
 TEST_F(Drift, PaysOntoTheBalanceLastReadNotAFreshRead) {
     store.set_int("Cashing", 100);
@@ -151,6 +165,9 @@ struct FormatCase {
     const char* total;
     const char* money;
     const char* points;
+    friend std::ostream& operator<<(std::ostream& os, const FormatCase& c) {
+        return os << "total " << c.total;
+    }
 };
 
 class DriftTexts : public Drift, public testing::WithParamInterface<FormatCase> {};
@@ -171,7 +188,8 @@ TEST_P(DriftTexts, ShowFourDigitsAtLeastGroupedByThrees) {
 INSTANTIATE_TEST_SUITE_P(Table, DriftTexts,
                          testing::Values(FormatCase{5, 5, 5, "0,005", "$0,005", "0,005"},
                                          FormatCase{999.6f, 999.4f, 0, "1,000", "$0,999", "0,000"},
-                                         FormatCase{1234567, 12345, 54321, "1,234,567", "$12,345", "54,321"}));
+                                         FormatCase{1234567, 12345, 54321, "1,234,567", "$12,345", "54,321"}),
+                                         dl::test::case_name);
 
 TEST_F(Drift, InTheAirNoPointsAccrueAndTheCountdownRuns) {
     frames(1);
@@ -206,6 +224,9 @@ TEST_F(Drift, NothingIsBankedWithoutPoints) {
 struct RatingTextCase {
     float points;
     const char* shown;
+    friend std::ostream& operator<<(std::ostream& os, const RatingTextCase& c) {
+        return os << c.points << " points";
+    }
 };
 
 class RatingText : public Drift, public testing::WithParamInterface<RatingTextCase> {};
@@ -223,7 +244,8 @@ TEST_P(RatingText, IsSetWhileADriftRunsAndKeptOnABound) {
 INSTANTIATE_TEST_SUITE_P(Table, RatingText,
                          testing::Values(RatingTextCase{500, "Normal Drift!"}, RatingTextCase{1000, "before"},
                                          RatingTextCase{10000, "before"}, RatingTextCase{12000, "Great Drift!"},
-                                         RatingTextCase{50000, "before"}, RatingTextCase{60000, "Drift King!"}));
+                                         RatingTextCase{50000, "before"}, RatingTextCase{60000, "Drift King!"}),
+                                         dl::test::case_name);
 
 TEST_F(Drift, PanelShowsOnlyDuringADriftAndPulsesOncePerSecond) {
     frames(1);
@@ -278,8 +300,7 @@ TEST_F(Drift, SlowMotionControlSetsTheTimeScaleAlone) {
 
 // ---- sliding for real: a car on flat ground whose motion is held ----
 
-struct SlideCase {
-    const char* what;
+struct SlideCase : dl::test::Named {
     dl::Vec3 velocity;
     float time_scale;
     float points_per_real_second;
@@ -299,12 +320,12 @@ TEST_P(Sliding, ScoresThreeHundredPointsPerSecondOfGameTime) {
     engine.set_time_scale(c.time_scale);
     frames(10);
     const bool slid = std::fabs(car.wheels[3]->sideways_slip()) > 0.25f;
-    ASSERT_EQ(slid, c.points_per_real_second > 0) << c.what << ": slip " << car.wheels[3]->sideways_slip();
+    ASSERT_EQ(slid, c.points_per_real_second > 0) << c.name << ": slip " << car.wheels[3]->sideways_slip();
     const float before = dash.display->Kaymaying;
     frames(60);
-    EXPECT_NEAR(dash.display->Kaymaying - before, c.points_per_real_second, 0.05f) << c.what;
+    EXPECT_NEAR(dash.display->Kaymaying - before, c.points_per_real_second, 0.05f) << c.name;
     if (slid) {
-        EXPECT_EQ(dash.display->Timering, 5) << c.what;
+        EXPECT_EQ(dash.display->Timering, 5) << c.name;
     }
 }
 
@@ -312,7 +333,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Sliding,
                          testing::Values(SlideCase{"sideways", {6, 0, 10}, 1, 300},
                                          SlideCase{"sideways to the left", {-6, 0, 10}, 1, 300},
                                          SlideCase{"slow motion halves it", {6, 0, 10}, 0.5f, 150},
-                                         SlideCase{"straight ahead", {0, 0, 10}, 1, 0}));
+                                         SlideCase{"straight ahead", {0, 0, 10}, 1, 0}),
+                                         dl::test::case_name);
 
 TEST_F(DashWorld, APauseShorterThanTheCountdownContinuesTheDrift) {
     add_car(true);

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "core/Modules.h"
 #include "core/Scene.h"
-#include "input/Input.h"
 #include "platform/physics/test_track.h"
 #include "physics/PrimitiveColliders.h"
 #include "ui/Canvas.h"
@@ -34,29 +32,11 @@ dl::Text& text(dl::Scene& scene, dl::GameObject& parent, const std::string& name
 }  // namespace
 
 DashWorld::DashWorld() {
-    for (const auto& f : dl::system_factories()) {
-        if (f.name != "input" && f.name != "physics") continue;
-        systems_.push_back(f.make(engine, dl::RunOptions{}));
-        engine.add_system(*systems_.back());
-    }
+    add_systems({"input", "physics"});
     store.make_current();
-    // The input state outlives worlds: let go of everything and let fingers of earlier tests end.
-    dl::input().release_all();
-    for (int i = 0; i < 2; ++i) {
-        dl::input().begin_frame(kFrame);
-        dl::input().end_fixed_steps();
-    }
 }
 
-DashWorld::~DashWorld() {
-    dl::input().release_all();
-    engine.set_time_scale(1);
-    for (auto& s : systems_) engine.remove_system(*s);
-}
-
-void DashWorld::frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(kFrame);
-}
+DashWorld::~DashWorld() { engine.set_time_scale(1); }
 
 Car& DashWorld::add_car(bool on_ground, dl::Vec3 at) {
     dl::Scene& s = engine.scene();

@@ -1,10 +1,11 @@
 #pragma once
-// The chase camera's and the dashboard's world: a headless engine with input and physics, saved
-// data in a memory-only store of its own, and, as a test asks for them, a player car (its
+// The chase camera's and the dashboard's world: the kit's engine world with input and physics,
+// saved data in a memory-only store of its own, and, as a test asks for them, a player car (its
 // CarPhysics switched off so a test sets Mph and the rest directly; on request it stands on flat
-// ground on a rigid body and four physics wheels, its motion held by SlideHold), the chase camera,
-// and the "Features" object with the touch controls and the dashboard wired to its texts, needles,
-// gauge, panel, grip selector, six cameras, four random views and twelve action viewpoints.
+// ground on a rigid body and four physics wheels, its motion held by SlideHold), the chase
+// camera, and the "Features" object with the touch controls and the dashboard wired to its texts,
+// needles, gauge, panel, grip selector, six cameras, four random views and twelve action
+// viewpoints.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,9 +14,7 @@
 #include <vector>
 
 #include "audio/AudioSource.h"
-#include "core/Engine.h"
 #include "core/GameObject.h"
-#include "core/Log.h"
 #include "driving_ui/AndroidPhone.h"
 #include "driving_ui/CameraPhysics.h"
 #include "driving_ui/DashboardDisplay.h"
@@ -25,24 +24,15 @@
 #include "render/Camera.h"
 #include "vehicle/CarPhysics.h"
 
+#include "kit/EngineWorld.h"
+#include "kit/FreshInput.h"
+#include "kit/LogCapture.h"
+
 namespace dash_test {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+using dl::test::kFrame;
+using dl::test::LogCapture;
 inline constexpr float kRideHeight = 0.15f;
-
-// Collects the log lines of a test.
-class LogCapture {
-public:
-    LogCapture() {
-        dl::reset_log_once();
-        previous_ = dl::set_log_sink([this](std::string_view l) { lines.emplace_back(l); });
-    }
-    ~LogCapture() { dl::set_log_sink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    dl::LogSink previous_;
-};
 
 // Holds the car body's motion every physics step: a velocity in world axes and no spin.
 class SlideHold final : public dl::Behaviour {
@@ -80,7 +70,7 @@ struct Dashboard {
     std::vector<dl::GameObject*> viewpoints;
 };
 
-class DashWorld : public testing::Test {
+class DashWorld : public testing::Test, public dl::test::EngineWorld {
 protected:
     DashWorld();
     ~DashWorld() override;
@@ -90,11 +80,6 @@ protected:
     Dashboard& add_dashboard();
     CameraPhysics& add_chase_camera();
 
-    void frames(int n = 1);
-    void run_seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
-    float now() const { return static_cast<float>(engine.time().time()); }
-
-    dl::Engine engine;
     dl::PreferenceStore store;
     Car car;
     Dashboard dash;
@@ -103,7 +88,7 @@ protected:
     SlideHold* hold = nullptr;
 
 private:
-    std::vector<std::unique_ptr<dl::System>> systems_;
+    dl::test::FreshInput fresh_input_;
 };
 
 }  // namespace dash_test

@@ -3,6 +3,8 @@
 #include "TouchWorld.h"
 #include "ui/SteeringWheel.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 constexpr int kPad = 7;
@@ -37,6 +39,10 @@ struct WheelCase {
     const char* key;
     float stick;
     float value;  // the wheel's value once it has turned
+    friend std::ostream& operator<<(std::ostream& os, const WheelCase& c) {
+        if (*c.key) return os << "key " << c.key;
+        return os << "stick " << c.stick;
+    }
 };
 
 class WheelScheme : public DesktopControls, public testing::WithParamInterface<WheelCase> {};
@@ -59,7 +65,8 @@ TEST_P(WheelScheme, KeysAndTheStickTurnTheOnScreenWheel) {
 INSTANTIATE_TEST_SUITE_P(Table, WheelScheme,
                          testing::Values(WheelCase{"Left", 0, -1}, WheelCase{"Right", 0, 1}, WheelCase{"A", 0, -1},
                                          WheelCase{"D", 0, 1}, WheelCase{"", 0.6f, 0.6f}, WheelCase{"", -1, -1},
-                                         WheelCase{"", 0.1f, 0}));
+                                         WheelCase{"", 0.1f, 0}),
+                                         dl::test::case_name);
 
 TEST_F(DesktopControls, TheTiltSchemeTakesTheEmulatedTiltOfTheArrowKeys) {
     phone->Controls = 3;
@@ -75,6 +82,11 @@ struct PadCase {
     const char* control;  // a button, or an axis when value is not 0
     float value;
     bool AndroidPhone::*flag;
+    friend std::ostream& operator<<(std::ostream& os, const PadCase& c) {
+        os << c.control;
+        if (c.value != 0) os << " " << c.value;
+        return os;
+    }
 };
 
 class PadMapping : public DesktopControls, public testing::WithParamInterface<PadCase> {};
@@ -104,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PadMapping,
                                          PadCase{"lefty", 1, &AndroidPhone::Back}, PadCase{"dpdown", 0, &AndroidPhone::Back},
                                          PadCase{"leftx", -1, &AndroidPhone::Left}, PadCase{"dpleft", 0, &AndroidPhone::Left},
                                          PadCase{"leftx", 1, &AndroidPhone::Right}, PadCase{"dpright", 0, &AndroidPhone::Right},
-                                         PadCase{"x", 0, &AndroidPhone::HandBrake}, PadCase{"b", 0, &AndroidPhone::Brake}));
+                                         PadCase{"x", 0, &AndroidPhone::HandBrake}, PadCase{"b", 0, &AndroidPhone::Brake}),
+                                         dl::test::case_name);
 
 TEST_F(DesktopControls, ATriggerPressedLessThanHalfwayIsNotAPedal) {
     dl::input().set_gamepad_axis(kPad, "righttrigger", 0.4f);

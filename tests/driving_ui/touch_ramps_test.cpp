@@ -2,10 +2,11 @@
 
 #include "TouchWorld.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
-struct RampCase {
-    const char* what;
+struct RampCase : dl::test::Named {
     bool gas, back, left, right;
     float vertical, horizontal;  // at the start
     int frames;                  // of 1/60 s
@@ -25,8 +26,8 @@ TEST_P(TouchRamps, MoveAtThreePerSecondOfGameTime) {
     phone->Horizontal = c.horizontal;
     engine.set_time_scale(c.time_scale);
     frames(c.frames);
-    EXPECT_NEAR(phone->Vertical, c.vertical_after, 1e-4f) << c.what;
-    EXPECT_NEAR(phone->Horizontal, c.horizontal_after, 1e-4f) << c.what;
+    EXPECT_NEAR(phone->Vertical, c.vertical_after, 1e-4f) << c.name;
+    EXPECT_NEAR(phone->Horizontal, c.horizontal_after, 1e-4f) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         RampCase{"released steering settles without overshoot", false, false, false, false, 0, -0.5f, 12, 1, 0, 0},
         RampCase{"both ramps run together", true, false, false, true, 0, 0, 5, 1, 0.25f, 0.25f},
         RampCase{"slowed time slows the ramp", true, false, false, false, 0, 0, 60, 0.01f, 0.03f, 0},
-        RampCase{"slowed time slows the return", false, false, false, false, 0.5f, 0, 60, 0.1f, 0.2f, 0}));
+        RampCase{"slowed time slows the return", false, false, false, false, 0.5f, 0, 60, 0.1f, 0.2f, 0}),
+        dl::test::case_name);
 
 TEST_F(TouchWorld, AThrottleAtRestStaysExactlyZero) {
     frames(30);
@@ -73,6 +75,9 @@ struct HandlerCase {
     const char* on;
     const char* off;
     bool AndroidPhone::*flag;
+    friend std::ostream& operator<<(std::ostream& os, const HandlerCase& c) {
+        return os << c.on;
+    }
 };
 
 class TouchHandlers : public TouchWorld, public testing::WithParamInterface<HandlerCase> {};
@@ -95,15 +100,21 @@ INSTANTIATE_TEST_SUITE_P(Table, TouchHandlers,
                                          HandlerCase{"LeftTrue", "LeftFalse", &AndroidPhone::Left},
                                          HandlerCase{"RightTrue", "RightFalse", &AndroidPhone::Right},
                                          HandlerCase{"HandBrakeTrue", "HandBrakeFalse", &AndroidPhone::HandBrake},
-                                         HandlerCase{"BrakeTrue", "BrakeFalse", &AndroidPhone::Brake}));
+                                         HandlerCase{"BrakeTrue", "BrakeFalse", &AndroidPhone::Brake}),
+                                         dl::test::case_name);
 
-TEST_F(TouchWorld, EveryTableFieldIsRegisteredUnderItsOwnName) {
+TEST_F(TouchWorld, EveryTableFieldIsRegisteredUnderItsOwnNameWithItsKind) {
     const dl::TypeInfo* type = dl::Registry::instance().find("AndroidPhone");
     ASSERT_NE(type, nullptr);
-    for (const char* f : {"ButtonUI", "SteeringUI", "AutomaticUI", "AccelerometerUI", "Controls", "Vertical",
-                          "Horizontal", "Gas", "Back", "Left", "Right", "HandBrake", "Brake", "SteeringControl",
-                          "Android"})
-        EXPECT_NE(type->field(f), nullptr) << f;
+    const std::pair<const char*, const char*> fields[] = {
+        {"ButtonUI", "ref<GameObject>"}, {"SteeringUI", "ref<GameObject>"}, {"AutomaticUI", "ref<GameObject>"},
+        {"AccelerometerUI", "ref<GameObject>"}, {"Controls", "int"}, {"Vertical", "float"}, {"Horizontal", "float"},
+        {"Gas", "bool"}, {"Back", "bool"}, {"Left", "bool"}, {"Right", "bool"}, {"HandBrake", "bool"},
+        {"Brake", "bool"}, {"SteeringControl", "ref<SteeringWheel>"}, {"Android", "bool"}};
+    for (const auto& [name, kind] : fields) {
+        ASSERT_NE(type->field(name), nullptr) << name;
+        EXPECT_EQ(type->field(name)->kind, kind) << name;
+    }
 }
 
 // What content does: an on-screen pedal whose key binding stands in for a finger on a desktop.

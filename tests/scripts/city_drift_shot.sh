@@ -7,10 +7,8 @@
 set -u
 driftline=$1
 src=$2
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "city_drift_shot: xvfb-run is not installed; skipping the window test"
-    exit 0
-fi
+. "$src/tests/scripts/window_check.bash"
+require_window city_drift_shot
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

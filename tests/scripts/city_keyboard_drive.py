@@ -30,6 +30,11 @@ def key(game, action, name):
 
 def drive(game, brake_key):
     g = game
+    # On the drift lot's clear west lane, heading north: swerving right and left at speed there
+    # meets no kerb, lamp or wall (the town's streets have them close by). After the spawner has
+    # placed the car (0.2 s).
+    g.frames(30)
+    g.send("set tag:Player Transform.position 76,0.06,-55", "set tag:Player Transform.rotation 0,0,0")
     g.wait_for(PLAYER, "CarPhysics.Mph", lambda v: v < 1, "the car stands", step=10)
     start = g.get(PLAYER, "Transform.position")
     done = []

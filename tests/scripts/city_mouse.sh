@@ -8,12 +8,8 @@
 set -u
 driftline=$1
 src=$2
-for tool in xvfb-run xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "city_mouse: $tool is not installed; skipping the mouse test"
-        exit 0
-    fi
-done
+. "$src/tests/scripts/window_check.bash"
+require_window city_mouse xdotool
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

@@ -8,9 +8,11 @@ source_dir=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$source_dir/content/scenes/City.json" >"$work/script.txt" <<'PY'
-import json, sys
-scene = json.load(open(sys.argv[1]))
+python3 - "$source_dir/content/scenes/City.json" "$source_dir/tests/scripts" >"$work/script.txt" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[2])
+from window_layout import load_scene  # the scene with its template instances expanded
+scene = load_scene(sys.argv[1])
 features = next(o for o in scene["objects"] if o["name"] == "Features")
 dash = next(c for c in features["components"] if c["type"] == "DashboardDisplay")
 texts = ["/Features/" + p if not p.startswith("/") else p for p in dash["TextingDrift"]]

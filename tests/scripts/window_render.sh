@@ -5,10 +5,8 @@
 set -u
 driftline=$1
 src=$2
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "window_render: xvfb-run is not installed; skipping the window test"
-    exit 0
-fi
+. "$src/tests/scripts/window_check.bash"
+require_window window_render
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 check="python3 $src/tests/platform/render/check_png.py"

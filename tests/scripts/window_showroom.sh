@@ -4,10 +4,8 @@
 set -u
 driftline=$1
 src=$2
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "window_showroom: xvfb-run is not installed; skipping the window test"
-    exit 0
-fi
+. "$src/tests/scripts/window_check.bash"
+require_window window_showroom
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # As in the other window test: the GL driver keeps allocations it never frees.

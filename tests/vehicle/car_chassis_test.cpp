@@ -7,6 +7,8 @@
 #include "car_world.h"
 #include "platform/physics/test_track.h"
 
+#include "kit/Cases.h"
+
 namespace car_test {
 namespace {
 
@@ -16,8 +18,7 @@ dl::Vec3 chassis_angles(CarWorld& w) { return w.car.chassis->transform().local_e
 
 // ---- lean ----
 
-struct PitchCase {
-    const char* name;
+struct PitchCase : dl::test::Named {
     const char* key;
     float pitch;
 };
@@ -35,8 +36,7 @@ TEST_P(PitchLean, SettlesOnThrottleTimesMinusFiveOverTheDivisor) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PitchLean,
                          testing::Values(PitchCase{"Throttle", "W", -1.25f}, PitchCase{"Reverse", "Down", 1.25f},
-                                         PitchCase{"Nothing", "", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         PitchCase{"Nothing", "", 0}), dl::test::case_name);
 
 TEST(PitchLean, IsHalvedDuringAGearChange) {
     CarWorld w;
@@ -53,6 +53,9 @@ TEST(PitchLean, IsHalvedDuringAGearChange) {
 
 struct RollCase {
     float yaw_rate, roll;
+    friend std::ostream& operator<<(std::ostream& os, const RollCase& c) {
+        return os << "yaw rate " << c.yaw_rate;
+    }
 };
 
 class RollLean : public testing::TestWithParam<RollCase> {};
@@ -68,10 +71,14 @@ TEST_P(RollLean, FollowsTheYawRateUpToThreeDegrees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RollLean,
-                         testing::Values(RollCase{0, 0}, RollCase{0.25f, 1}, RollCase{-0.5f, 2}, RollCase{2, 3}));
+                         testing::Values(RollCase{0, 0}, RollCase{0.25f, 1}, RollCase{-0.5f, 2}, RollCase{2, 3}),
+                         dl::test::case_name);
 
 struct MassCase {
     dl::Vec3 scale, marker, center;
+    friend std::ostream& operator<<(std::ostream& os, const MassCase& c) {
+        return os << "scale " << c.scale.x << " " << c.scale.y << " " << c.scale.z;
+    }
 };
 
 class CentreOfMass : public testing::TestWithParam<MassCase> {};
@@ -90,14 +97,14 @@ TEST_P(CentreOfMass, IsTheMarkersPositionScaledByTheCar) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CentreOfMass,
                          testing::Values(MassCase{{1, 1, 1}, {0, 0.2f, 0.1f}, {0, 0.2f, 0.1f}},
-                                         MassCase{{2, 1.5f, 1}, {0.1f, 0.2f, -0.3f}, {0.2f, 0.3f, -0.3f}}));
+                                         MassCase{{2, 1.5f, 1}, {0.1f, 0.2f, -0.3f}, {0.2f, 0.3f, -0.3f}}),
+                                         dl::test::case_name);
 
 // ---- anti-roll bars ----
 
 // Two identical worlds, one step apart only in AntiRolling: the difference in the body's
 // velocity after that step is the bars' force over the step.
-struct RollBarCase {
-    const char* name;
+struct RollBarCase : dl::test::Named {
     bool left_over_a_ledge;
 };
 
@@ -142,13 +149,11 @@ TEST_P(AntiRoll, PushesTheGroundedWheelByTheTravelDifference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AntiRoll,
-                         testing::Values(RollBarCase{"EqualTravel", false}, RollBarCase{"LeftAirborne", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(RollBarCase{"EqualTravel", false}, RollBarCase{"LeftAirborne", true}), dl::test::case_name);
 
 // ---- camber ----
 
-struct CamberCase {
-    const char* name;
+struct CamberCase : dl::test::Named {
     float mass;
     bool airborne;
 };
@@ -173,13 +178,11 @@ TEST_P(Camber, TiltsEachSideByTheLoadInMirrorImage) {
 
 // 815.5 kg puts about 2000 N on each wheel: 0.5 degrees.
 INSTANTIATE_TEST_SUITE_P(Table, Camber,
-                         testing::Values(CamberCase{"TwoThousandNewtons", 815.5f, false}, CamberCase{"Unloaded", 1200, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(CamberCase{"TwoThousandNewtons", 815.5f, false}, CamberCase{"Unloaded", 1200, true}), dl::test::case_name);
 
 // ---- springs ----
 
-struct SpringCase {
-    const char* name;
+struct SpringCase : dl::test::Named {
     float sprung_mass, target;
     bool set_distance;
     float spring, damper, distance;
@@ -209,8 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Springs,
                          testing::Values(SpringCase{"SizesTheTravel", 400, 0.5f, true, 40000, 6400, 0.1962f},
                                          SpringCase{"ZeroTargetKeepsTheTravel", 400, 0, true, 40000, 6400, 0.2f},
                                          SpringCase{"SwitchedOffKeepsTheTravel", 400, 0.5f, false, 40000, 6400, 0.2f},
-                                         SpringCase{"ZeroMassKeepsTheTravel", 0, 0.5f, true, 0, 0, 0.2f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         SpringCase{"ZeroMassKeepsTheTravel", 0, 0.5f, true, 0, 0, 0.2f}), dl::test::case_name);
 
 TEST(Springs, TheFirstStepBeforeTheMassIsSharedLeavesAFiniteTravel) {
     CarWorld w;
@@ -223,6 +225,9 @@ TEST(Springs, TheFirstStepBeforeTheMassIsSharedLeavesAFiniteTravel) {
 
 struct ForcePointCase {
     float wheel_y, distance;
+    friend std::ostream& operator<<(std::ostream& os, const ForcePointCase& c) {
+        return os << "wheel at " << c.wheel_y;
+    }
 };
 
 class ForcePoint : public testing::TestWithParam<ForcePointCase> {};
@@ -235,7 +240,8 @@ TEST_P(ForcePoint, SitsJustBelowTheCentreOfMass) {
     EXPECT_NEAR(w.wheel(0).force_app_point_distance, c.distance, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ForcePoint, testing::Values(ForcePointCase{-0.2f, 0.82f}, ForcePointCase{0.3f, 0.32f}));
+INSTANTIATE_TEST_SUITE_P(Table, ForcePoint, testing::Values(ForcePointCase{-0.2f, 0.82f}, ForcePointCase{0.3f, 0.32f}),
+dl::test::case_name);
 
 // ---- down-force ----
 

@@ -3,19 +3,23 @@
 
 #include <cmath>
 
+#include "app/ObjectFields.h"
 #include "car_world.h"
+#include "content/ContentLibrary.h"
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "input/Input.h"
+#include "platform/content/content_test_support.h"
 #include "ui/SteeringWheel.h"
+
+#include "kit/Cases.h"
 
 namespace car_test {
 namespace {
 
 // ---- drive layout ----
 
-struct LayoutCase {
-    const char* name;
+struct LayoutCase : dl::test::Named {
     WheelType layout;
     bool front_driven, rear_driven;
 };
@@ -41,8 +45,7 @@ TEST_P(DriveLayouts, FirstStepDrivesNothingThenTheLayoutsPairIsDriven) {
 INSTANTIATE_TEST_SUITE_P(Table, DriveLayouts,
                          testing::Values(LayoutCase{"FWD", WheelType::FWD, true, false},
                                          LayoutCase{"RWD", WheelType::RWD, false, true},
-                                         LayoutCase{"Other", static_cast<WheelType>(2), false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         LayoutCase{"Other", static_cast<WheelType>(2), false, false}), dl::test::case_name);
 
 TEST(DriveFlags, AnUnknownLayoutLeavesBothFlagsAsTheyWere) {
     CarWorld w;
@@ -56,8 +59,7 @@ TEST(DriveFlags, AnUnknownLayoutLeavesBothFlagsAsTheyWere) {
 
 // ---- keyboard ----
 
-struct KeyboardCase {
-    const char* name;
+struct KeyboardCase : dl::test::Named {
     bool space, s;
     float mph, position_z;
     bool brake_before;
@@ -89,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyboardCase{"SpaceKeepsBrake", true, false, 10, 1, true, true, true, true},
                     KeyboardCase{"SpaceAndS", true, true, 10, 1, true, true, true, true},
                     KeyboardCase{"SpaceWithoutBrake", true, false, 0, 0, false, false, true, true},
-                    KeyboardCase{"NothingClearsAll", false, false, 10, 1, true, false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                    KeyboardCase{"NothingClearsAll", false, false, 10, 1, true, false, false, false}), dl::test::case_name);
 
 TEST(Keyboard, StandingStillKeySActsOnlyThroughTheVerticalAxis) {
     CarWorld w;
@@ -103,8 +104,7 @@ TEST(Keyboard, StandingStillKeySActsOnlyThroughTheVerticalAxis) {
 
 // ---- touch ----
 
-struct TouchCase {
-    const char* name;
+struct TouchCase : dl::test::Named {
     int scheme;
     bool held_brake, back, hand_brake;
     float mph, position_z;
@@ -142,12 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TouchCase{"AutoRolling", 2, true, false, false, 10, 1, false, true, false, false},
                     TouchCase{"AutoBackDoesNotBlock", 2, true, true, false, 10, 1, false, true, false, false},
                     TouchCase{"AutoHandBrake", 2, false, false, true, 0, 0, false, false, true, true},
-                    TouchCase{"UnknownSchemeChangesNothing", 4, false, false, true, 10, 1, true, true, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                    TouchCase{"UnknownSchemeChangesNothing", 4, false, false, true, 10, 1, true, true, false, false}), dl::test::case_name);
 
 struct SchemeCase {
     int scheme;
     float steering, motoring;   // expected, from Horizontal 0.4, Vertical 0.7, wheel 0, tilt x 0.3
+    friend std::ostream& operator<<(std::ostream& os, const SchemeCase& c) {
+        return os << "scheme " << c.scheme;
+    }
 };
 
 class TouchSchemes : public testing::TestWithParam<SchemeCase> {};
@@ -173,7 +175,8 @@ TEST_P(TouchSchemes, ReadTheirSteeringAndThrottle) {
 
 INSTANTIATE_TEST_SUITE_P(Table, TouchSchemes,
                          testing::Values(SchemeCase{0, 0.4f, 0.7f}, SchemeCase{1, 0, 0.7f}, SchemeCase{2, 0.4f, 0.7f},
-                                         SchemeCase{3, 0.6f, 0.7f}, SchemeCase{5, -0.9f, -0.9f}));
+                                         SchemeCase{3, 0.6f, 0.7f}, SchemeCase{5, -0.9f, -0.9f}),
+                                         dl::test::case_name);
 
 TEST(TouchAutomatic, GasFollowsBackEveryStep) {
     CarWorld w({.touch_controls = true});
@@ -228,6 +231,9 @@ struct ForwardCase {
     float yaw;
     dl::Vec3 velocity;
     float position_z;
+    friend std::ostream& operator<<(std::ostream& os, const ForwardCase& c) {
+        return os << "yaw " << c.yaw << " velocity " << c.velocity.x << " " << c.velocity.y << " " << c.velocity.z;
+    }
 };
 
 class PositionZ : public testing::TestWithParam<ForwardCase> {};
@@ -246,7 +252,8 @@ TEST_P(PositionZ, IsTheForwardSpeedInTheCarsAxesClamped) {
 INSTANTIATE_TEST_SUITE_P(Table, PositionZ,
                          testing::Values(ForwardCase{0, {0, 0, 0.5f}, 0.5f}, ForwardCase{0, {0, 0, 3}, 1},
                                          ForwardCase{0, {0, 0, -1.5f}, -1}, ForwardCase{0, {-20, 0, 0}, 0},
-                                         ForwardCase{90, {3, 0, 0}, 1}, ForwardCase{90, {0, 0, 3}, 0}));
+                                         ForwardCase{90, {3, 0, 0}, 1}, ForwardCase{90, {0, 0, 3}, 0}),
+                                         dl::test::case_name);
 
 TEST(Speeds, ABackwardMovingCarHasPositionZMinusOne) {
     CarWorld w;
@@ -300,29 +307,80 @@ TEST(Keys, TheBoostFlameShowsExactlyWhileNitro) {
 namespace car_test {
 namespace {
 
-TEST(Registration, EveryPublicFieldRoutineAndDelayedCallIsReachableByName) {
+// The field table of the car controller as content, the console and the other components meet
+// it: every public field under its own name, with the kind of value it holds.
+TEST(Registration, EveryPublicFieldHoldsItsKindOfValue) {
     const dl::TypeInfo* type = dl::Registry::instance().find("CarPhysics");
     ASSERT_NE(type, nullptr);
-    for (const char* name :
-         {"WheelsTransforms", "WheelsColliders", "SteerAngle", "HighSpeedSteerAngle", "HighSpeedSteerAngleAtspeed", "CurrentGear",
-          "GearRatio", "EngineTorque", "MaxSpeed", "ReverseMaxSpeed", "BrakeTorgue", "CenterOfMass", "Chassis", "SteeringWheeling",
-          "ChassisVerticalLean", "ChassisHorizontalLean", "AntiRolling", "WheelsPhysics", "_wheelTypeChoise", "AutoBraking",
-          "naturalFrequency", "dampingRatio", "forceShift", "TurningUp", "setSuspensionDistance", "Heading", "Braking", "Reversing",
-          "Indicatoring", "Engine", "Gearing", "Speeding", "Indicator", "Impacting", "Skidmarksing", "Skidmarks", "Sparkleting",
-          "ExhaustFire", "ExhaustBoost", "SkidingSmoker", "NormalExhaustGas", "HeavyExhaustGas", "InputSteering", "InputMotoring",
-          "Hitting", "Centering", "WheelDrivingFwd", "WheelDrivingRwd", "HeadLing", "Brake", "Smoke", "Handbrake", "Nitro",
-          "Rotationing", "Mph", "Kmh", "SteeringAngle", "PositionZ", "resetTime", "Gears", "Seliding", "ExhaustFireTimering",
-          "IndicatorNexting", "WheelsCurvesing", "Android"})
-        EXPECT_NE(type->field(name), nullptr) << name;
+    const std::string transforms = "array<ref<Transform>>", object = "ref<GameObject>", objects = "array<ref<GameObject>>",
+                      sound = "ref<AudioSource>", sounds = "array<ref<AudioSource>>", emitters = "array<ref<ParticleEmitter>>";
+    const std::pair<const char*, std::string> fields[] = {
+        {"WheelsTransforms", transforms}, {"WheelsColliders", "array<ref<PhysicsWheel>>"}, {"SteerAngle", "float"},
+        {"HighSpeedSteerAngle", "float"}, {"HighSpeedSteerAngleAtspeed", "float"}, {"CurrentGear", "int"},
+        {"GearRatio", "array<int>"}, {"EngineTorque", "float"}, {"MaxSpeed", "float"}, {"ReverseMaxSpeed", "float"},
+        {"BrakeTorgue", "float"}, {"CenterOfMass", "ref<Transform>"}, {"Chassis", object}, {"SteeringWheeling", object},
+        {"ChassisVerticalLean", "float"}, {"ChassisHorizontalLean", "float"}, {"AntiRolling", "float"},
+        {"WheelsPhysics", "int"}, {"_wheelTypeChoise", "int"}, {"AutoBraking", "bool"}, {"naturalFrequency", "float"},
+        {"dampingRatio", "float"}, {"forceShift", "float"}, {"TurningUp", "float"}, {"setSuspensionDistance", "bool"},
+        {"Heading", object}, {"Braking", object}, {"Reversing", object}, {"Indicatoring", objects}, {"Engine", sound},
+        {"Gearing", sound}, {"Speeding", sound}, {"Indicator", sound}, {"Impacting", sounds}, {"Skidmarksing", sounds},
+        {"Skidmarks", object}, {"Sparkleting", "template"}, {"ExhaustFire", object}, {"ExhaustBoost", object},
+        {"SkidingSmoker", emitters}, {"NormalExhaustGas", emitters}, {"HeavyExhaustGas", emitters},
+        {"InputSteering", "float"}, {"InputMotoring", "float"}, {"Hitting", "vec3"}, {"Centering", "vec3"},
+        {"WheelDrivingFwd", "bool"}, {"WheelDrivingRwd", "bool"}, {"HeadLing", "bool"}, {"Brake", "bool"},
+        {"Smoke", "bool"}, {"Handbrake", "bool"}, {"Nitro", "bool"}, {"Rotationing", "float"}, {"Mph", "float"},
+        {"Kmh", "float"}, {"SteeringAngle", "float"}, {"PositionZ", "float"}, {"resetTime", "float"}, {"Gears", "float"},
+        {"Seliding", "float"}, {"ExhaustFireTimering", "float"}, {"IndicatorNexting", "float"},
+        {"WheelsCurvesing", "friction_curve"}, {"Android", "ref<CarInput>"}};
+    ASSERT_EQ(type->fields.size(), std::size(fields)) << "a field registered that the table does not know, or missing";
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        EXPECT_EQ(type->fields[i].name, fields[i].first) << "registered out of order at " << i;
+        const dl::FieldInfo* f = type->field(fields[i].first);
+        ASSERT_NE(f, nullptr) << fields[i].first;
+        EXPECT_EQ(f->kind, fields[i].second) << fields[i].first;
+    }
     for (const char* hidden : {"horizontalLean", "verticalLean", "CarBody"}) EXPECT_EQ(type->field(hidden), nullptr) << hidden;
     EXPECT_NE(type->routine("ChangeGearing"), nullptr);
     EXPECT_NE(type->operation("ExhaustFireingStop"), nullptr);
+}
 
+// Content, a template and the console may hold any whole number as the drive layout; the two
+// named ones still read by name.
+TEST(DriveLayoutField, TheConsoleTakesANumberBeyondTheNamedOnesAndThenNoWheelIsDriven) {
     CarWorld w;
-    const dl::FieldInfo* layout = type->field("_wheelTypeChoise");
-    layout->set(w.physics(), "RWD", dl::RefResolver::none());
+    dl::set_member(*w.car.root, "CarPhysics._wheelTypeChoise", "2", dl::RefResolver::none());
+    EXPECT_EQ(static_cast<int>(w.physics()._wheelTypeChoise), 2);
+    EXPECT_EQ(dl::get_member(*w.car.root, "CarPhysics._wheelTypeChoise"), 2);
+    w.key("W", true);
+    w.step(6);
+    ASSERT_GT(w.physics().InputMotoring, 0.1f);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(w.wheel(k).motor_torque, 0) << "wheel " << k;
+    EXPECT_FALSE(w.physics().WheelDrivingFwd);
+    EXPECT_FALSE(w.physics().WheelDrivingRwd);
+
+    dl::set_member(*w.car.root, "CarPhysics._wheelTypeChoise", "RWD", dl::RefResolver::none());
     EXPECT_EQ(w.physics()._wheelTypeChoise, WheelType::RWD);
-    EXPECT_EQ(layout->enum_names, (std::vector<std::string>{"FWD", "RWD"}));
+    EXPECT_THROW(dl::set_member(*w.car.root, "CarPhysics._wheelTypeChoise", "AWD", dl::RefResolver::none()),
+                 dl::ConsoleError);
+}
+
+TEST(DriveLayoutField, ACarTemplateHoldingAnyWholeNumberOrANameLoads) {
+    content_test::TempContent files;
+    files.write("templates/cars/Layouts.json", R"({"children": [
+        {"name": "Two", "components": [{"type": "CarPhysics", "_wheelTypeChoise": 2}]},
+        {"name": "Rear", "components": [{"type": "CarPhysics", "_wheelTypeChoise": "RWD"}]},
+        {"name": "Front", "components": [{"type": "CarPhysics", "_wheelTypeChoise": 0}]}]})");
+    dl::ContentLibrary library{files.root()};
+    dl::Engine engine;
+    engine.set_content(&library);
+    dl::GameObject* cars = engine.instantiate("Layouts", {}, dl::Quat::identity());
+    ASSERT_NE(cars, nullptr);
+    const auto layout = [&](const char* name) {
+        return static_cast<int>(cars->transform().find(name)->game_object().get_component<CarPhysics>()->_wheelTypeChoise);
+    };
+    EXPECT_EQ(layout("Two"), 2);
+    EXPECT_EQ(layout("Rear"), 1);
+    EXPECT_EQ(layout("Front"), 0);
 }
 
 TEST(Defaults, AreTheControllersOwn) {

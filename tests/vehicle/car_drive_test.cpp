@@ -6,6 +6,8 @@
 #include "car_world.h"
 #include "core/Log.h"
 
+#include "kit/Cases.h"
+
 namespace car_test {
 namespace {
 
@@ -13,6 +15,9 @@ namespace {
 
 struct SteerCase {
     float mph, limit;
+    friend std::ostream& operator<<(std::ostream& os, const SteerCase& c) {
+        return os << c.mph << " mph";
+    }
 };
 
 class SteerLimit : public testing::TestWithParam<SteerCase> {};
@@ -27,7 +32,8 @@ TEST_P(SteerLimit, FallsWithSpeedToTheGripModesAngle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SteerLimit,
-                         testing::Values(SteerCase{0, 30}, SteerCase{40, 18}, SteerCase{80, 6}, SteerCase{120, 6}));
+                         testing::Values(SteerCase{0, 30}, SteerCase{40, 18}, SteerCase{80, 6}, SteerCase{120, 6}),
+                         dl::test::case_name);
 
 TEST(Steering, FullInputAtRestTurnsTheFrontWheelsByTheLowSpeedLimit) {
     CarWorld w;
@@ -49,8 +55,7 @@ TEST(Steering, FullInputAtRestTurnsTheFrontWheelsByTheLowSpeedLimit) {
 
 // ---- drive torque ----
 
-struct CutCase {
-    const char* name;
+struct CutCase : dl::test::Named {
     const char* key;   // "W" forward, "Down" reverse
     float mph;
     bool cut;
@@ -73,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TorqueCuts,
                          testing::Values(CutCase{"AtMaxSpeed", "W", 150, true}, CutCase{"BelowMaxSpeed", "W", 149, false},
                                          CutCase{"ReverseAtFifty", "Down", 50, true},
                                          CutCase{"ReverseAtLimit", "Down", 40, true},
-                                         CutCase{"ReverseBelowLimit", "Down", 39, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         CutCase{"ReverseBelowLimit", "Down", 39, false}), dl::test::case_name);
 
 TEST(Motoring, TorqueReturnsOnceBelowMaxSpeed) {
     CarWorld w;
@@ -97,8 +101,7 @@ TEST(Motoring, TheUndrivenPairKeepsWhateverTorqueItHad) {
     EXPECT_GT(w.wheel(2).motor_torque, 500);
 }
 
-struct BrakeCase {
-    const char* name;
+struct BrakeCase : dl::test::Named {
     const char* key;   // held, or "" for none
     bool auto_braking;
     float mph;
@@ -126,14 +129,16 @@ INSTANTIATE_TEST_SUITE_P(Table, Brakes,
                                          BrakeCase{"AutoBrakingThrottle", "W", true, 20, 0, 0.05f},
                                          BrakeCase{"AutoBrakingReverse", "Down", true, 20, 0, 0.05f},
                                          BrakeCase{"AutoBrakingSlow", "", true, 5, 0, 0.05f},
-                                         BrakeCase{"Coasting", "", false, 20, 0, 0.05f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         BrakeCase{"Coasting", "", false, 20, 0, 0.05f}), dl::test::case_name);
 
 // ---- gearbox ----
 
 struct GearCase {
     float mph;
     int gear;
+    friend std::ostream& operator<<(std::ostream& os, const GearCase& c) {
+        return os << c.mph << " mph";
+    }
 };
 
 class GearIndex : public testing::TestWithParam<GearCase> {};
@@ -149,7 +154,8 @@ TEST_P(GearIndex, CountsTheBoundariesAtOrBelowTheSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(Table, GearIndex,
                          testing::Values(GearCase{0, 0}, GearCase{29.9f, 0}, GearCase{30, 1}, GearCase{45, 1},
-                                         GearCase{60.7f, 2}, GearCase{199, 3}));
+                                         GearCase{60.7f, 2}, GearCase{199, 3}),
+                                         dl::test::case_name);
 
 TEST(GearChange, HalvesTheEngineLoadForHalfASecond) {
     CarWorld w;
@@ -192,8 +198,7 @@ TEST(GearChange, ASpeedThatJumpsOverTheBoundaryChangesNothing) {
     EXPECT_FALSE(w.sound("GearSound")->is_playing());
 }
 
-struct SoundCase {
-    const char* name;
+struct SoundCase : dl::test::Named {
     float mph;
     const char* key;
     float pitch, volume;
@@ -215,8 +220,7 @@ TEST_P(EngineSound, SettlesOnItsTargets) {
 INSTANTIATE_TEST_SUITE_P(Table, EngineSound,
                          testing::Values(SoundCase{"Coasting", 45, "", 45.0f / 60 + 0.5f, 0.3f},
                                          SoundCase{"FullThrottle", 10, "W", 10.0f / 30 + 0.5f, 1},
-                                         SoundCase{"Reversing", 75, "Down", 75.0f / 90 + 0.5f, 0.3f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         SoundCase{"Reversing", 75, "Down", 75.0f / 90 + 0.5f, 0.3f}), dl::test::case_name);
 
 TEST(EngineSound, PastTheLastGearThePitchHoldsAndOneLineIsLogged) {
     std::vector<std::string> lines;

@@ -8,13 +8,14 @@
 #include "platform/physics/test_track.h"
 #include "render/LensFlare.h"
 
+#include "kit/Cases.h"
+
 namespace car_test {
 namespace {
 
 // ---- skid sounds and smoke ----
 
-struct SkidCase {
-    const char* name;
+struct SkidCase : dl::test::Named {
     bool grass;
     float slip, mph;
     bool handbrake;
@@ -57,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SkidCase{"RoadSlides", false, 0.2f, 20, false, false, false, true, true, false},
                     SkidCase{"RoadSmokes", false, 0.35f, 20, false, false, false, true, true, true},
                     SkidCase{"RoadHandbrake", false, 0, 6, true, false, false, true, true, true},
-                    SkidCase{"RoadHandbrakeSlow", false, 0, 5, true, false, false, false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                    SkidCase{"RoadHandbrakeSlow", false, 0, 5, true, false, false, false, true, false}), dl::test::case_name);
 
 TEST(SkidByGround, AWheelInTheAirSilencesAndClearsEverything) {
     CarWorld w({.car_position = {-0.3f, kRideHeight, -900}, .ground = false});
@@ -94,6 +94,9 @@ struct ExhaustCase {
     float mph;
     bool throttle;
     bool idle, heavy;
+    friend std::ostream& operator<<(std::ostream& os, const ExhaustCase& c) {
+        return os << c.mph << " mph" << (c.throttle ? " throttle" : "");
+    }
 };
 
 class ExhaustSmoke : public testing::TestWithParam<ExhaustCase> {};
@@ -111,7 +114,8 @@ TEST_P(ExhaustSmoke, FollowsSpeedAndThrottle) {
 INSTANTIATE_TEST_SUITE_P(Table, ExhaustSmoke,
                          testing::Values(ExhaustCase{0, false, true, false}, ExhaustCase{5, true, true, true},
                                          ExhaustCase{10, true, true, false}, ExhaustCase{19.9f, false, true, false},
-                                         ExhaustCase{20, true, false, false}));
+                                         ExhaustCase{20, true, false, false}),
+                                         dl::test::case_name);
 
 TEST(ExhaustFlame, FlashesAtOnceForAWhileThenAfterFiveSecondsOfThrottle) {
     CarWorld w;
@@ -140,8 +144,7 @@ TEST(ExhaustFlame, WithoutThrottleTheTimerStands) {
 
 // ---- lights ----
 
-struct LightCase {
-    const char* name;
+struct LightCase : dl::test::Named {
     const char* key;
     float mph, position_z;
     bool brake_lights, reversing_lights;
@@ -166,8 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Lights,
                                          LightCase{"Rolling", "", 10, 1, false, false},
                                          LightCase{"Handbrake", "Space", 10, 1, true, false},
                                          LightCase{"ReverseRollingBack", "Down", 10, -1, false, true},
-                                         LightCase{"ReverseStillRollingForward", "Down", 10, 1, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         LightCase{"ReverseStillRollingForward", "Down", 10, 1, false, false}), dl::test::case_name);
 
 TEST(Lights, HeadlightsFollowHeadLing) {
     CarWorld w;
@@ -181,6 +183,9 @@ TEST(Lights, HeadlightsFollowHeadLing) {
 struct IndicatorCase {
     float state;
     bool first, second, muted;
+    friend std::ostream& operator<<(std::ostream& os, const IndicatorCase& c) {
+        return os << "state " << c.state;
+    }
 };
 
 class Indicators : public testing::TestWithParam<IndicatorCase> {};
@@ -205,7 +210,8 @@ TEST_P(Indicators, ShowTheirPairsAndPulse) {
 INSTANTIATE_TEST_SUITE_P(Table, Indicators,
                          testing::Values(IndicatorCase{0, false, false, true}, IndicatorCase{1, true, false, false},
                                          IndicatorCase{2, false, true, false}, IndicatorCase{3, true, true, false},
-                                         IndicatorCase{2.5f, true, false, false}));
+                                         IndicatorCase{2.5f, true, false, false}),
+                                         dl::test::case_name);
 
 // ---- reset ----
 
@@ -270,10 +276,78 @@ TEST(Reset, KeyRPutsTheCarUprightOverAndUpWithoutTouchingItsMotion) {
     EXPECT_EQ(w.physics().resetTime, 0);
 }
 
+// ---- falling off the map ----
+
+// A strip of road ending in the void, optionally with grass beyond it before the edge; the car
+// drives off the far end at 30 Mph.
+struct FallCase {
+    const char* name;
+    float grass_length;   // grass after the road, before the edge (0: none)
+};
+
+class FallOffTheMap : public testing::TestWithParam<FallCase> {};
+
+TEST_P(FallOffTheMap, PutsTheCarBackOnTheRoadWhereItLeftIt) {
+    const auto c = GetParam();
+    CarWorld w({.car_position = {0, kRideHeight, 0}, .ground = false});
+    dl::test::add_box(w.scene(), "Road", {0, -0.5f, 20}, {12, 1, 60}).set_tag("Road");   // z -10 .. 50
+    if (c.grass_length > 0)
+        dl::test::add_box(w.scene(), "Verge", {0, -0.5f, 50 + c.grass_length / 2}, {12, 1, c.grass_length}).set_tag("Grass");
+    const float edge = 50 + c.grass_length;
+    w.step(25);
+    ASSERT_TRUE(w.reach_mph(30));
+    w.key("W", true);
+    bool fell = false;
+    for (int i = 0; i < 400 && !fell; ++i) {
+        w.step();
+        fell = w.car.root->transform().position().y < -20;
+    }
+    ASSERT_TRUE(fell) << "the car never went over the edge";
+    w.key("W", false);
+    bool caught = false;
+    for (int i = 0; i < 100 && !caught; ++i) {
+        w.step();
+        caught = w.car.root->transform().position().y > -1;
+    }
+    ASSERT_TRUE(caught) << "still falling at " << w.car.root->transform().position().y;
+
+    // Put down upright, facing the way it drove, at rest, where it drove a second or two before
+    // it left the road: 15 to 30 m back at 30 Mph.
+    const dl::Transform& t = w.car.root->transform();
+    EXPECT_GT(t.up().y, 0.99f);
+    EXPECT_GT(t.forward().z, 0.99f);
+    const dl::Vec3 v = w.body().velocity();
+    EXPECT_LT(std::hypot(v.x, v.z), 0.1f);
+    EXPECT_GT(t.position().z, 50 - 35) << "near where it left the road";
+    EXPECT_LT(t.position().z, 50 - 10) << "on the road, back from its end, not on the grass or over the edge at " << edge;
+    w.seconds(1);
+    EXPECT_NEAR(t.position().y, kRideHeight, 0.1f);
+    ASSERT_TRUE(w.wheel(3).is_grounded());
+    dl::WheelHit hit;
+    w.wheel(3).get_ground_hit(hit);
+    ASSERT_TRUE(hit.collider);
+    EXPECT_EQ(hit.collider->game_object().tag(), "Road");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FallOffTheMap,
+                         testing::Values(FallCase{"OffTheEndOfTheRoad", 0}, FallCase{"AcrossTheGrassAndOffItsEdge", 15}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(FallOffTheMap, AJumpThatLandsIsLeftAlone) {
+    // 20 m down onto more ground is a drop, not a fall off the map.
+    CarWorld w({.car_position = {0, 20 + kRideHeight, 0}, .ground = false});
+    dl::test::add_box(w.scene(), "Ledge", {0, 19.5f, 0}, {12, 1, 12}).set_tag("Road");
+    dl::test::add_box(w.scene(), "Below", {0, -0.5f, 60}, {40, 1, 80}).set_tag("Road");
+    w.step(25);
+    w.body().set_velocity({0, 0, 12});
+    w.seconds(4);
+    EXPECT_LT(w.car.root->transform().position().y, 2) << "it came down below, and stayed there";
+    EXPECT_GT(w.car.root->transform().position().z, 10);
+}
+
 // ---- crashes ----
 
-struct CrashCase {
-    const char* name;
+struct CrashCase : dl::test::Named {
     float speed;
     int contacts;
     bool own_transform;
@@ -306,8 +380,7 @@ TEST_P(Crashes, SparkAndSoundForEveryContactOfAHardHit) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Crashes,
                          testing::Values(CrashCase{"Hard", 3, 3, false, 3}, CrashCase{"ExactlyTwoAndAHalf", 2.5f, 2, false, 0},
-                                         CrashCase{"OwnTransform", 10, 2, true, 0}, CrashCase{"NoContacts", 10, 0, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         CrashCase{"OwnTransform", 10, 2, true, 0}, CrashCase{"NoContacts", 10, 0, false, 0}), dl::test::case_name);
 
 // Counts the hard contacts the car's object is told about.
 class ContactCounter final : public dl::Behaviour {

@@ -6,6 +6,8 @@
 #include "car_world.h"
 #include "platform/physics/test_track.h"
 
+#include "kit/Cases.h"
+
 namespace car_test {
 namespace {
 
@@ -16,8 +18,7 @@ dl::Vec3 sliding_velocity(float along, float slip) {
     return {std::tan(slip) * (along + dl::PhysicsWheel::kMinLateralSpeed), 0, along};
 }
 
-struct GripCase {
-    const char* name;
+struct GripCase : dl::test::Named {
     int mode;
     float mph, slip;
     bool handbrake;
@@ -74,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         GripCase{"Mode5Cruising", 5, 60, 0, true, 4, 4 - 4 * kThird, {1.1f, 3, 1, 2, 0}, 6, 80},
         GripCase{"Mode5Fast", 5, 140, 0, false, 2, 3, {1.1f, 3, 1, 2, 0}, 6, 80},
         GripCase{"Mode5HandbrakeAtExactly130", 5, 130, 0, true, 4, 1, {1.3f, 2.5f, 1, 2, 0}, 6, 80},
-        GripCase{"Mode5Resting", 5, 20, 0, false, 0, 4 * kThird, {1.1f, 3, 1, 2, 0}, 6, 80}),
-    [](const auto& info) { return std::string(info.param.name); });
+        GripCase{"Mode5Resting", 5, 20, 0, false, 0, 4 * kThird, {1.1f, 3, 1, 2, 0}, 6, 80}), dl::test::case_name);
 
 TEST(GripModes, ModeThreeReachesPointEightWithinAFractionOfASecond) {
     CarWorld w;

@@ -1,8 +1,6 @@
 #include "car_world.h"
 
-#include "core/Modules.h"
 #include "core/Scene.h"
-#include "input/Input.h"
 #include "platform/physics/test_track.h"
 #include "physics/PrimitiveColliders.h"
 #include "render/LensFlare.h"
@@ -116,20 +114,8 @@ PlayerCar build_player_car(dl::Scene& scene, dl::Vec3 position, dl::Quat rotatio
 }
 
 CarWorld::CarWorld(WorldOptions options) {
-    dl::RunOptions run;
-    run.headless = true;
-    for (const auto& f : dl::system_factories()) {
-        if (f.name != "physics" && f.name != "input" && f.name != "audio") continue;
-        systems_.push_back(f.make(engine, run));
-        engine.add_system(*systems_.back());
-    }
+    add_systems({"physics", "input", "audio"});  // headless: the audio is silent
     engine.set_content(&content);
-    // The input state outlives worlds: let go of everything and let the axes fall back to 0.
-    dl::input().release_all();
-    dl::input().begin_frame(1);
-    dl::input().end_fixed_steps();
-    dl::input().begin_frame(1);
-    dl::input().end_fixed_steps();
     dl::Scene& s = engine.scene();
     if (options.ground) dl::test::add_ground(s, 2000, 40, "Road");
     dl::GameObject& grass = dl::test::add_box(s, "Grass", kGrassCenter + dl::Vec3{0, -0.49f, 0}, {60, 1, 60});
@@ -150,30 +136,18 @@ CarWorld::CarWorld(WorldOptions options) {
     if (phone) phone->Android = true;
 }
 
-CarWorld::~CarWorld() {
-    dl::input().release_all();
-    for (auto& s : systems_) engine.remove_system(*s);
-    engine.set_content(nullptr);
-}
+CarWorld::~CarWorld() { engine.set_content(nullptr); }
 
-void CarWorld::step(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(kStep);
-}
+void CarWorld::step(int n) { frames(n, kStep); }
 
-void CarWorld::seconds(float s) {
-    const int frames = static_cast<int>(s * 60 + 0.5f);
-    for (int i = 0; i < frames; ++i) engine.frame(1 / 60.0f);
-}
+void CarWorld::seconds(float s) { run_seconds(s); }
 
-void CarWorld::key(const std::string& name, bool down) {
-    if (down) dl::input().press_key(name);
-    else dl::input().release_key(name);
-}
+void CarWorld::key(const std::string& name, bool down) { dl::test::hold_key(name, down); }
 
 void CarWorld::tap(const std::string& name) {
-    dl::input().press_key(name);
+    key(name, true);
     step();
-    dl::input().release_key(name);
+    key(name, false);
 }
 
 bool CarWorld::reach_mph(float mph, float max_seconds) {

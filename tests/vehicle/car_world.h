@@ -1,5 +1,5 @@
 #pragma once
-// The car tests' world: a headless engine with physics, input and silent audio; flat road
+// The car tests' world: the kit's engine world with physics, input and silent audio; flat road
 // ground with a patch tagged "Grass", a 10° slope and a wall; a four-wheeled player car with
 // CarPhysics wired to lights, sounds, emitters and visible wheels the way a car template does;
 // and optionally the "Features" object with the touch controls.
@@ -16,6 +16,9 @@
 #include "physics/RigidBody.h"
 #include "render/ParticleEmitter.h"
 #include "vehicle/CarPhysics.h"
+
+#include "kit/EngineWorld.h"
+#include "kit/FreshInput.h"
 
 namespace car_test {
 
@@ -71,14 +74,11 @@ struct WorldOptions {
     float car_mass = 1200;
 };
 
-class CarWorld {
+class CarWorld : public dl::test::EngineWorld {
 public:
     explicit CarWorld(WorldOptions options = {});
-    ~CarWorld();
-    CarWorld(const CarWorld&) = delete;
-    CarWorld& operator=(const CarWorld&) = delete;
+    ~CarWorld() override;
 
-    dl::Engine engine;
     NamedObjects content;
     PlayerCar car;
     Conditions* conditions = nullptr;
@@ -87,7 +87,6 @@ public:
     CarPhysics& physics() { return *car.physics; }
     dl::RigidBody& body() { return *car.body; }
     dl::PhysicsWheel& wheel(int k) { return *car.wheels[k]; }
-    dl::Scene& scene() { return engine.scene(); }
 
     // Exactly one physics step per call.
     void step(int n = 1);
@@ -106,7 +105,7 @@ public:
     dl::AudioSource* sound(const std::string& name) const;
 
 private:
-    std::vector<std::unique_ptr<dl::System>> systems_;
+    dl::test::FreshInput fresh_input_{2, 1};
 };
 
 PlayerCar build_player_car(dl::Scene& scene, dl::Vec3 position, dl::Quat rotation, float mass = 1200);

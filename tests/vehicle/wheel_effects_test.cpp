@@ -13,6 +13,9 @@
 #include "vehicle/CarPhysics.h"
 #include "vehicle/WheelEffects.h"
 
+#include "kit/Cases.h"
+#include "kit/LogCapture.h"
+
 namespace {
 
 using dl::test::kCarRideHeight;
@@ -51,8 +54,6 @@ public:
 class SkidTrails : public testing::Test {
 protected:
     void SetUp() override {
-        dl::reset_log_once();
-        previous_sink = dl::set_log_sink([this](std::string_view l) { log.emplace_back(l); });
         rig.engine.set_content(&content);
         dl::test::add_ground(rig.scene());
         car = dl::test::build_test_car(rig.scene(), {0, kCarRideHeight, 0}, {}, false);
@@ -70,8 +71,6 @@ protected:
         }
         steps(50);  // settles on its wheels
     }
-    void TearDown() override { dl::set_log_sink(previous_sink); }
-
     void steps(int n) {
         for (int i = 0; i < n; ++i) rig.frame(0.02f);
     }
@@ -102,13 +101,16 @@ protected:
     HoldMotion* hold = nullptr;
     CarPhysics* player = nullptr;
     WheelEffects* effects[4] = {};
-    std::vector<std::string> log;
-    dl::LogSink previous_sink;
+    dl::test::LogCapture log_capture;
+    std::vector<std::string>& log = log_capture.lines;
 };
 
 struct SlipCase {
     float lateral_speed;  // m/s, to the car's right
     bool slides;
+    friend std::ostream& operator<<(std::ostream& os, const SlipCase& c) {
+        return os << "lateral " << c.lateral_speed;
+    }
 };
 
 class SlipThreshold : public SkidTrails, public testing::WithParamInterface<SlipCase> {};
@@ -127,12 +129,18 @@ TEST_P(SlipThreshold, ASlidingWheelLaysATrail) {
 INSTANTIATE_TEST_SUITE_P(Table, SlipThreshold,
                          testing::Values(SlipCase{0, false}, SlipCase{0.5f * std::tan(0.126f), false},
                                          SlipCase{0.5f * std::tan(0.134f), true},
-                                         SlipCase{-0.5f * std::tan(0.134f), true}, SlipCase{2, true}));
+                                         SlipCase{-0.5f * std::tan(0.134f), true}, SlipCase{2, true}),
+                                         dl::test::case_name);
 
 struct BrakeCase {
     bool brake, handbrake;
     float mph;
     bool marks;
+    friend std::ostream& operator<<(std::ostream& os, const BrakeCase& c) {
+        os << (c.brake ? "brake " : "") << (c.handbrake ? "handbrake " : "");
+        if (!c.brake && !c.handbrake) os << "no brake ";
+        return os << c.mph << " mph";
+    }
 };
 
 class BrakingMarks : public SkidTrails, public testing::WithParamInterface<BrakeCase> {};
@@ -150,7 +158,8 @@ TEST_P(BrakingMarks, ThePlayerBrakingAboveFiveMarksEveryGroundedWheel) {
 INSTANTIATE_TEST_SUITE_P(Table, BrakingMarks,
                          testing::Values(BrakeCase{true, false, 5.01f, true}, BrakeCase{true, false, 5, false},
                                          BrakeCase{false, true, 20, true}, BrakeCase{false, true, 5, false},
-                                         BrakeCase{true, true, 60, true}, BrakeCase{false, false, 60, false}));
+                                         BrakeCase{true, true, 60, true}, BrakeCase{false, false, 60, false}),
+                                         dl::test::case_name);
 
 TEST_F(SkidTrails, OneTrailPerSkidRidesUnderTheWheel) {
     brake(true);
@@ -271,7 +280,8 @@ TEST_F(SkidTrails, APlayerCarThatIsMissingIsLookedUpAgain) {
 TEST(WheelEffectsRegistry, NamesItsTemplate) {
     const dl::TypeInfo* t = dl::Registry::instance().find("WheelEffects");
     ASSERT_NE(t, nullptr);
-    EXPECT_NE(t->field("skidTrailPrefab"), nullptr);
+    ASSERT_NE(t->field("skidTrailPrefab"), nullptr);
+    EXPECT_EQ(t->field("skidTrailPrefab")->kind, "template");
 }
 
 }  // namespace

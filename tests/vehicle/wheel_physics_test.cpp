@@ -7,6 +7,8 @@
 #include "platform/physics/test_track.h"
 #include "vehicle/WheelPhysics.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using dl::test::kCarRideHeight;
@@ -99,6 +101,11 @@ TEST_F(WheelFollowers, SpinBySixDegreesPerSecondForEveryRpm) {
 struct SteerRule {
     const char* name;
     float steer_after;
+    friend std::ostream& operator<<(std::ostream& os, const SteerRule& c) {
+        os << c.name;
+        if (std::string_view(c.name).ends_with(" ")) os << "with a trailing space";
+        return os;
+    }
 };
 
 class NamedWheels : public WheelFollowers, public testing::WithParamInterface<SteerRule> {};
@@ -118,7 +125,8 @@ TEST_P(NamedWheels, TheTwoFrontCollidersAreHeldAtMinusTwentyDegrees) {
 INSTANTIATE_TEST_SUITE_P(Table, NamedWheels,
                          testing::Values(SteerRule{"WheelColliderFL", -20}, SteerRule{"WheelColliderFR", -20},
                                          SteerRule{"WheelColliderRL", 12}, SteerRule{"wheelcolliderfl", 12},
-                                         SteerRule{"WheelColliderFL ", 12}));
+                                         SteerRule{"WheelColliderFL ", 12}),
+                                         dl::test::case_name);
 
 TEST_F(WheelFollowers, WithoutAPhysicsWheelNothingMoves) {
     rig.run_frames(2);
@@ -132,7 +140,8 @@ TEST_F(WheelFollowers, WithoutAPhysicsWheelNothingMoves) {
 TEST(WheelPhysicsRegistry, NamesItsPhysicsWheel) {
     const dl::TypeInfo* t = dl::Registry::instance().find("WheelPhysics");
     ASSERT_NE(t, nullptr);
-    EXPECT_NE(t->field("WheelingColliders"), nullptr);
+    ASSERT_NE(t->field("WheelingColliders"), nullptr);
+    EXPECT_EQ(t->field("WheelingColliders")->kind, "ref<PhysicsWheel>");
 }
 
 }  // namespace

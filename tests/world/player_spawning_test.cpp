@@ -10,11 +10,14 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Registry.h"
-#include "physics/PhysicsSystem.h"
 #include "physics/PrimitiveColliders.h"
 #include "physics/RigidBody.h"
 #include "prefs/PreferenceStore.h"
 #include "world/PlayingEggs.h"
+
+#include "kit/Cases.h"
+#include "kit/EngineWorld.h"
+#include "kit/LogCapture.h"
 
 namespace {
 
@@ -51,14 +54,7 @@ class Spawning : public testing::Test {
 protected:
     Spawning() {
         store.make_current();
-        dl::reset_log_once();
-        previous_sink = dl::set_log_sink([this](std::string_view l) { log.emplace_back(l); });
-        engine.add_system(physics);
         engine.set_content(&content);
-    }
-    ~Spawning() override {
-        engine.remove_system(physics);
-        dl::set_log_sink(previous_sink);
     }
 
     // The level: a start marker, then the spawner, created as content creates them.
@@ -76,25 +72,27 @@ protected:
         return eggs;
     }
     dl::GameObject* car() const { return dl::find_with_tag("Player"); }
-    void run_seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) engine.frame(1 / 60.f);
-    }
+    void run_seconds(float s) { world.run_seconds(s); }
     int cars() const {
         return static_cast<int>(engine.scene().find_all_with_tag("Player").size());
     }
 
     dl::PreferenceStore store;
-    dl::Engine engine;
-    dl::PhysicsSystem physics;
+    dl::test::EngineWorld world{{"physics"}};
+    dl::Engine& engine = world.engine;
     CarTemplates content;
     dl::GameObject* marker = nullptr;
-    std::vector<std::string> log;
-    dl::LogSink previous_sink;
+    dl::test::LogCapture log_capture;
+    std::vector<std::string>& log = log_capture.lines;
 };
 
 struct StoredCar {
     std::optional<int> playing;
     const char* made;
+    friend std::ostream& operator<<(std::ostream& os, const StoredCar& c) {
+        if (c.playing) return os << "playing " << *c.playing;
+        return os << "nothing stored";
+    }
 };
 
 class SelectedCar : public Spawning, public testing::WithParamInterface<StoredCar> {};
@@ -115,7 +113,8 @@ TEST_P(SelectedCar, IsMadeAtTheSpawnerBeforeTheFirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SelectedCar,
                          testing::Values(StoredCar{std::nullopt, "Car0"}, StoredCar{0, "Car0"}, StoredCar{1, "Car1"},
-                                         StoredCar{2, "Car2"}));
+                                         StoredCar{2, "Car2"}),
+                                         dl::test::case_name);
 
 class UnknownCar : public Spawning, public testing::WithParamInterface<int> {};
 
@@ -129,7 +128,8 @@ TEST_P(UnknownCar, LogsOneLineAndMakesNothing) {
     EXPECT_NE(log[0].find("PlayingEggs.Player[" + std::to_string(GetParam()) + "]"), std::string::npos) << log[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UnknownCar, testing::Values(3, -1, 1000));
+INSTANTIATE_TEST_SUITE_P(Table, UnknownCar, testing::Values(3, -1, 1000),
+dl::test::case_name);
 
 TEST_F(Spawning, ATemplateThatCannotBeMadeIsReportedAndLeavesNoCar) {
     dl::GameObject& go = engine.scene().create_object("Spawn");
@@ -175,6 +175,9 @@ TEST_F(Spawning, TheWaitIsInGameTime) {
 struct MarkerCase {
     dl::Vec3 euler;
     float yaw;
+    friend std::ostream& operator<<(std::ostream& os, const MarkerCase& c) {
+        return os << "euler " << c.euler.x << " " << c.euler.y << " " << c.euler.z;
+    }
 };
 
 class TiltedMarker : public Spawning, public testing::WithParamInterface<MarkerCase> {};
@@ -192,7 +195,8 @@ TEST_P(TiltedMarker, StillGivesAnUprightCarWithTheMarkersHeading) {
 INSTANTIATE_TEST_SUITE_P(Table, TiltedMarker,
                          testing::Values(MarkerCase{{0, 0, 0}, 0}, MarkerCase{{0, 250, 0}, 250},
                                          MarkerCase{{30, 70, 0}, 70}, MarkerCase{{0, 70, -25}, 70},
-                                         MarkerCase{{20, 135, 15}, 135}));
+                                         MarkerCase{{20, 135, 15}, 135}),
+                                         dl::test::case_name);
 
 TEST_F(Spawning, ThePlacementLeavesTheCarsMotionAlone) {
     level();
@@ -229,8 +233,10 @@ TEST_F(Spawning, WithoutAStartMarkerTheCarStaysAndOneLineSaysWhy) {
 TEST(SpawnerRegistry, NamesItsFieldsAndRoutine) {
     const dl::TypeInfo* t = dl::Registry::instance().find("PlayingEggs");
     ASSERT_NE(t, nullptr);
-    EXPECT_NE(t->field("Player"), nullptr);
-    EXPECT_NE(t->field("Reseting"), nullptr);
+    ASSERT_NE(t->field("Player"), nullptr);
+    ASSERT_NE(t->field("Reseting"), nullptr);
+    EXPECT_EQ(t->field("Player")->kind, "array<string>");
+    EXPECT_EQ(t->field("Reseting")->kind, "ref<Transform>");
     EXPECT_NE(t->routine("Poz"), nullptr);
 }
 

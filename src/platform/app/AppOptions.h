@@ -1,6 +1,6 @@
 #pragma once
 // What the command line asked for. Engine modules get the part they need through RunOptions; the
-// game reads the rest (keyboard controls, demo mode, language) through app_options().
+// game reads its part (keyboard controls, demo mode, language) through services' launch_options().
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,9 +28,5 @@ struct AppOptions {
     // Resolved at start-up from --lang and the locale ("en", "tr", ...).
     std::string language = "en";
 };
-
-// The options of this run (defaults until the app has parsed its command line).
-const AppOptions& app_options();
-void set_app_options(AppOptions options);
 
 }  // namespace dl

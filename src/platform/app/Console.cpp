@@ -12,16 +12,18 @@
 #include "app/ObjectDump.h"
 #include "app/ObjectFields.h"
 #include "app/ObjectPath.h"
-#include "app/Screenshot.h"
 #include "core/Log.h"
 #include "input/Input.h"
 #include "prefs/PreferenceStore.h"
+#include "render/Screenshot.h"
 #include "services/Quit.h"
 
 namespace dl {
 namespace {
 
 constexpr auto kReplaceBadUtf8 = nlohmann::json::error_handler_t::replace;
+// The longest run one `seconds` command may ask for: a day of game time.
+constexpr int kMaxSeconds = 24 * 60 * 60;
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -182,6 +184,8 @@ void Console::dispatch(const std::string& command, Words& words) {
         const double s = real_number(words.next("seconds"), "the seconds");
         words.finish();
         if (s < 0) throw ConsoleError("the seconds must not be negative");
+        // Beyond this the frame count overflows long before anyone waits for it.
+        if (s > kMaxSeconds) throw ConsoleError("the seconds must be at most " + std::to_string(kMaxSeconds) + " (a day)");
         keep_running_ = frames_.run_seconds(s);
     } else if (command == "key") {
         const std::string action = words.next("down, up or press");

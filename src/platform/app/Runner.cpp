@@ -10,23 +10,26 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/AppOptions.h"
 #include "app/AppSystem.h"
 #include "app/CommandLine.h"
 #include "app/Console.h"
 #include "app/FrameLoop.h"
-#include "app/Screenshot.h"
 #include "app/ScriptLines.h"
 #include "content/ContentDir.h"
 #include "content/ContentLibrary.h"
 #include "core/Log.h"
 #include "core/Modules.h"
-#include "ui/FontFolder.h"
 #include "prefs/DataDir.h"
 #include "prefs/PreferenceStore.h"
+#include "render/Screenshot.h"
+#include "services/LaunchOptions.h"
 #include "services/NetworkStatus.h"
 #include "services/Quit.h"
 #include "services/SystemLanguage.h"
+#include "ui/FontFolder.h"
 
 namespace dl {
 namespace {
@@ -65,18 +68,32 @@ struct Run {
     std::unique_ptr<AppSystem> app_system;
     std::unique_ptr<Engine> engine;
 
-    ~Run() {
+    ~Run() { shut_down(); }
+
+    // Ends the game, then makes the last save, which also takes what objects wrote as they went.
+    // False when changes could not be saved (the store has said which).
+    bool shut_down() {
         if (engine) {
             for (auto& s : systems) engine->remove_system(*s);
             if (app_system) engine->remove_system(*app_system);
         }
         engine.reset();
         while (!systems.empty()) systems.pop_back();  // in reverse order of creation
-        store.flush();
+        return store.save_before_exit();
     }
 };
 
+int play(Run& r, const AppOptions& options, const char* argv0);
+
+// Every way out of a run passes the last save, and a save that failed fails the run.
 int run(const AppOptions& options, const char* argv0) {
+    Run r;
+    int status = play(r, options, argv0);
+    if (!r.shut_down() && status == 0) status = kFailed;
+    return status;
+}
+
+int play(Run& r, const AppOptions& options, const char* argv0) {
     const auto factories = system_factories();
     if (!options.headless && !has_factory(factories, "window"))
         return start_error("this build has no windowed runtime; use --headless");
@@ -89,11 +106,11 @@ int run(const AppOptions& options, const char* argv0) {
     }
     const bool has_script = options.script.has_value();
 
-    Run r;
     const auto data_dir = resolve_data_dir(options.data_dir);
     if (data_dir.empty()) return start_error("no folder for saved data; give --data-dir DIR or set HOME");
-    // Playing on without a store file would lose everything the player earns.
-    if (!r.store.open(data_dir)) return start_error("cannot keep saved data in " + data_dir.string());
+    // Playing on without a store file would lose everything the player earns. The store has
+    // said why in its one line.
+    if (!r.store.open(data_dir)) return kFailed;
     r.store.make_current();
 
     const auto content_dir = resolve_content_dir(options.content_dir, argv0);
@@ -112,6 +129,8 @@ int run(const AppOptions& options, const char* argv0) {
     Engine& engine = *r.engine;
     engine.set_content(r.content.get());
     engine.set_blocking_loads(options.headless);
+    // A headless run checks content: a template that breaks in play ends it as a failure.
+    if (options.headless) engine.set_content_failure_handler([] { request_quit(); });
     set_font_folder(content_dir / "fonts");
 
     RunOptions run_options;
@@ -119,7 +138,6 @@ int run(const AppOptions& options, const char* argv0) {
     run_options.width = options.width;
     run_options.height = options.height;
     run_options.fullscreen = options.fullscreen;
-    run_options.screenshot = options.screenshot;
     for (const auto& factory : factories) {
         try {
             auto system = factory.make(engine, run_options);
@@ -135,16 +153,21 @@ int run(const AppOptions& options, const char* argv0) {
 
     FrameLoop frames(engine, options.headless ? FrameLoop::kHeadlessFramesPerSecond : 0.0);
     const auto first = engine.load_scene_async(options.scene);
-    if (!frames.run_until_loaded(*first)) return 0;  // quit while loading; Run saves on the way out
-    if (first->failed) return start_error("cannot load the scene " + options.scene + ": " + first->error);
+    // A quit while loading ends the run here; Run saves on the way out.
+    bool going = frames.run_until_loaded(*first);
+    if (going && first->failed) return start_error("cannot load the scene " + options.scene + ": " + first->error);
 
     int status = 0;
-    bool going = true;
-    if (has_script) {
-        ScriptLines lines(script_file.fd >= 0 ? script_file.fd : STDIN_FILENO);
+    if (going && has_script) {
+        // A refused line is an error like the console's own: a JSON line and a log line.
+        ScriptLines lines(script_file.fd >= 0 ? script_file.fd : STDIN_FILENO, [](int number, const std::string& fault) {
+            const std::string text = "script line " + std::to_string(number) + ": " + fault;
+            log_line(text);
+            std::cout << nlohmann::json({{"error", text}}).dump() << '\n' << std::flush;
+        });
         Console console(frames, std::cout);
         going = console.run([&lines](std::string& line) { return lines.next(line); });
-        if (console.failures() > 0 || lines.failed()) status = kFailed;
+        if (console.failures() > 0 || lines.failed() || lines.refused() > 0) status = kFailed;
     }
     if (going && options.frames) {
         frames.run_frames(*options.frames);
@@ -152,10 +175,15 @@ int run(const AppOptions& options, const char* argv0) {
         while (frames.step()) {
         }
     }
-    // A screenshot nobody can take must not pass for one taken.
-    if (!options.screenshot.empty() && !screenshot_handler()) {
-        log_line("driftline: --screenshot " + options.screenshot + ": no renderer is running");
-        status = kFailed;
+    if (engine.content_failures() > 0) status = kFailed;
+    // The picture of the last frame, taken while the window still runs. A screenshot that was
+    // asked for and not written fails the run.
+    if (!options.screenshot.empty()) {
+        std::string error;
+        if (!take_screenshot(options.screenshot, error)) {
+            log_line("driftline: --screenshot " + options.screenshot + ": " + error);
+            status = kFailed;
+        }
     }
     return status;
 }
@@ -181,7 +209,7 @@ int run_app(int argc, char** argv, std::string_view version) {
     AppOptions& options = command_line.options;
     options.language = system_language(options.lang);
     network().set_override(options.online);
-    set_app_options(options);
+    set_launch_options({options.keyboard, options.demo, options.language});
     install_quit_signal_handlers();
     try {
         return run(options, argc > 0 ? argv[0] : "driftline");

@@ -24,4 +24,4 @@ private:
 }  // namespace
 }  // namespace dl
 
-DL_SYSTEM_FACTORY(audio, 50) { return std::make_unique<dl::AudioFrameSystem>(options.headless); }
+DL_SYSTEM_FACTORY(audio) { return std::make_unique<dl::AudioFrameSystem>(options.headless); }

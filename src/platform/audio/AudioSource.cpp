@@ -55,12 +55,7 @@ void AudioSource::on_disable() { stop(); }
 
 DL_COMPONENT_AS(dl::AudioSource, AudioSource) {
     using dl::AudioSource;
-    t.field("clip", &AudioSource::clip);
-    t.field("loop", &AudioSource::loop);
-    t.field("volume", &AudioSource::volume);
-    t.field("pitch", &AudioSource::pitch);
-    t.field("mute", &AudioSource::mute);
-    t.field("play_on_awake", &AudioSource::play_on_awake);
+    DL_REGISTER_FIELDS(DL_AUDIO_SOURCE_FIELDS);
     t.property<bool>("is_playing", [](const AudioSource& s) { return s.is_playing(); }, nullptr);
     t.op("play", &AudioSource::play);
     t.op("stop", &AudioSource::stop);

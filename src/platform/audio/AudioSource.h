@@ -5,17 +5,21 @@
 
 #include "audio/Voice.h"
 #include "core/Component.h"
+#include "core/FieldList.h"
 
 namespace dl {
 
+#define DL_AUDIO_SOURCE_FIELDS(FIELD)                                                   \
+    FIELD(std::string, clip) /* a name from the clip library ("engine", "skid", ...) */ \
+    FIELD(bool, loop, false)                                                            \
+    FIELD(float, volume, 1)                                                             \
+    FIELD(float, pitch, 1)                                                              \
+    FIELD(bool, mute, false)                                                            \
+    FIELD(bool, play_on_awake, false)
+
 class AudioSource final : public Component {
 public:
-    std::string clip;  // a name from the clip library ("engine", "skid", ...)
-    bool loop = false;
-    float volume = 1;
-    float pitch = 1;
-    bool mute = false;
-    bool play_on_awake = false;
+    DL_FIELDS(DL_AUDIO_SOURCE_FIELDS)
 
     void play();
     void stop();

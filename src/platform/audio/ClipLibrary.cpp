@@ -4,6 +4,17 @@
 #include "core/Log.h"
 
 namespace dl {
+namespace {
+std::vector<ClipMaker>& clip_makers() {
+    static std::vector<ClipMaker> makers;
+    return makers;
+}
+}  // namespace
+
+bool register_clip_maker(ClipMaker make) {
+    clip_makers().push_back(make);
+    return true;
+}
 
 void ClipLibrary::add(std::shared_ptr<const Clip> clip) {
     if (!clip) return;
@@ -39,6 +50,7 @@ const ClipLibrary& ClipLibrary::standard() {
         ClipLibrary made;
         for (auto& clip : synthesise_effect_clips()) made.add(std::move(clip));
         made.add(synthesise_music_clip());
+        for (ClipMaker make : clip_makers()) made.add(make());
         return made;
     }();
     return library;

@@ -7,7 +7,7 @@
 
 namespace dl {
 
-// engine, skid, skid_grass, crash, gear, indicator, chime, purchase, refusal, nitro, siren, rain.
+// engine, skid, skid_grass, crash, chime, purchase, refusal, rain.
 std::vector<std::shared_ptr<const Clip>> synthesise_effect_clips();
 // A loop of a few bars: chords, bass, melody and light drums.
 std::shared_ptr<const Clip> synthesise_music_clip();

@@ -1,6 +1,7 @@
 #include "content/ContentLibrary.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -127,25 +128,27 @@ const ContentLibrary::Template& ContentLibrary::load_template(std::string_view n
     return *loaded_.emplace(full, std::move(t)).first->second;
 }
 
-GameObject& ContentLibrary::instantiate(Scene& scene, std::string_view name, Transform* parent) {
-    std::string full;
-    try {
-        full = template_name(name);
-    } catch (const ValueError& e) {
-        throw std::runtime_error(std::string("instantiate: ") + e.what());
-    }
-    const Template& tpl = load_template(full);
+namespace {
+
+int depth_of(const Transform* t) {
+    int depth = 0;
+    for (; t; t = t->parent()) ++depth;
+    return depth;
+}
+
+// Builds the template under parent; on a content error nothing of it stays awake or active.
+GameObject& build_instance(ContentLibrary& library, Scene& scene, const ContentLibrary::Template& tpl, Transform* parent) {
     auto context = std::make_shared<BuildContext>();
     context->file = tpl.file;
-    context->doc = std::make_shared<const Json>(Json{{"template", full}});
+    context->doc = std::make_shared<const Json>(Json{{"template", tpl.name}});
     Scene::Batch batch(scene);
-    ObjectBuilder builder(*this, scene);
-    const std::string slot = (parent ? parent->game_object().path() : std::string()) + "/" + full.substr(full.rfind('/') + 1);
+    ObjectBuilder builder(library, scene);
+    const std::string slot = (parent ? parent->game_object().path() : std::string()) + "/" + tpl.name.substr(tpl.name.rfind('/') + 1);
+    builder.set_base_depth(depth_of(parent));
     builder.add(*context->doc, parent, context, slot, false);
     try {
         builder.run(std::nullopt);
     } catch (...) {
-        // Nothing of a broken instance wakes or stays.
         if (GameObject* root = builder.first_object()) {
             root->set_active(false);
             scene.engine().destroy(*root);
@@ -153,6 +156,50 @@ GameObject& ContentLibrary::instantiate(Scene& scene, std::string_view name, Tra
         throw;
     }
     return *builder.first_object();
+}
+
+}  // namespace
+
+void ContentLibrary::check_template(std::string_view name, Engine& engine) {
+    const std::string full = template_name(name);
+    auto it = checks_.find(full);
+    if (it != checks_.end()) {
+        if (!it->second.error.empty()) throw ValueError(it->second.error);
+        return;  // good, or being checked further out
+    }
+    if (checks_running_ >= kMaxTemplateDepth)
+        throw ValueError("templates name templates more than " + std::to_string(kMaxTemplateDepth) + " deep (at \"" + full + "\")");
+    checks_.emplace(full, Check{});
+    ++checks_running_;
+    std::string error;
+    try {
+        const Template& tpl = load_template(full);
+        // A scene that never goes live: nothing in it wakes, and it goes with everything in it.
+        Scene scratch(engine, "template check");
+        build_instance(*this, scratch, tpl, nullptr);
+    } catch (const std::exception& e) {
+        error = "template \"" + full + "\" does not load: " + e.what();
+    }
+    --checks_running_;
+    checks_[full] = Check{true, error};
+    if (!error.empty()) throw ValueError(error);
+}
+
+GameObject& ContentLibrary::instantiate(Scene& scene, std::string_view name, Transform* parent) {
+    std::string full;
+    try {
+        full = template_name(name);
+    } catch (const ValueError& e) {
+        scene.engine().content_failed();
+        throw std::runtime_error(std::string("instantiate: ") + e.what());
+    }
+    try {
+        return build_instance(*this, scene, load_template(full), parent);
+    } catch (const std::exception&) {
+        // Content that breaks while the game runs is a failure of the run, not only a log line.
+        scene.engine().content_failed();
+        throw;
+    }
 }
 
 GameObject& ContentLibrary::clone(Scene& scene, const GameObject& original, Transform* parent) {

@@ -54,6 +54,11 @@ public:
     // std::runtime_error naming the file when it cannot be read or parsed.
     const Template& load_template(std::string_view name);
 
+    // Throws ValueError for an unknown template, and for one that does not build (built once
+    // into a scratch scene, the answer kept). Templates that fields name are checked this way when
+    // the content naming them is read, so a broken one stops that load, not the game later.
+    void check_template(std::string_view name, Engine& engine);
+
     // A file as messages show it: relative to the content folder's parent ("content/scenes/X.json").
     std::string shown_path(const std::filesystem::path& file) const;
 
@@ -65,6 +70,14 @@ private:
     mutable std::map<std::string, std::filesystem::path, std::less<>> templates_;
     mutable std::map<std::string, std::vector<std::string>, std::less<>> by_bare_name_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> loaded_;
+    // Results of check_template: empty for a good template, else why it fails; "checking" while
+    // its check runs (a template naming itself passes).
+    struct Check {
+        bool done = false;
+        std::string error;
+    };
+    std::map<std::string, Check, std::less<>> checks_;
+    int checks_running_ = 0;
 };
 
 }  // namespace dl

@@ -29,6 +29,9 @@ std::vector<std::string> MeshGenerators::names() const {
 }
 
 Json MeshGenerators::normalized_spec(const Json& recipe) {
+    // Copying and printing a recipe recurse; a hostile one must not reach them.
+    if (json_deeper_than(recipe, kMaxValueDepth))
+        throw ValueError("the mesh recipe is nested more than " + std::to_string(kMaxValueDepth) + " levels deep");
     if (recipe.is_string()) return Json{{"generator", recipe.get<std::string>()}};
     if (!recipe.is_object()) throw ValueError("expected a mesh {\"generator\": NAME, ...} or a generator name, got " + describe_json(recipe));
     auto it = recipe.find("generator");

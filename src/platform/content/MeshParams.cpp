@@ -36,8 +36,12 @@ const nlohmann::json* MeshParams::get(std::string_view key) {
 float MeshParams::number(std::string_view key, float fallback, float min, float max) {
     const auto* j = get(key);
     if (!j) return fallback;
-    if (!j->is_number()) fail(key, "expected a number, got " + describe_json(*j));
-    const float v = j->get<float>();
+    float v = 0;
+    try {
+        v = float_from_json(*j);
+    } catch (const ValueError& e) {
+        fail(key, e.what());
+    }
     if (!(v >= min && v <= max)) fail(key, j->dump() + " is outside " + number_text(min) + ".." + number_text(max));
     return v;
 }

@@ -21,44 +21,63 @@ const char* const kInstanceKeys[] = {"template", "name", "tag", "active", "posit
                                      "components", "children", "overrides"};
 const char* const kOverrideKeys[] = {"active", "tag", "position", "rotation", "scale", "components"};
 
-template <std::size_t N>
-void check_keys(const Json& node, const char* const (&allowed)[N], const std::string& file, const std::string& path) {
+// `path` gives the object's path, worked out only for the message.
+template <std::size_t N, class PathOf>
+void check_keys(const Json& node, const char* const (&allowed)[N], const std::string& file, PathOf&& path) {
     for (auto it = node.begin(); it != node.end(); ++it) {
         if (std::find_if(std::begin(allowed), std::end(allowed), [&](const char* k) { return it.key() == k; }) == std::end(allowed))
-            content_error(file, path, "", "unknown key \"" + it.key() + "\"");
+            content_error(file, path(), "", "unknown key \"" + it.key() + "\"");
     }
 }
 
 // Reference paths: "/A/B" from the scene root, "." the instance root, "B/C" below the instance
 // root (or from the scene root outside any template). Roots are looked up in an index made once
-// all objects exist, picking the first root of a name as Scene::find_path does.
-class PathResolver final : public RefResolver {
+// all objects exist, picking the first root of a name as Scene::find_path does. Template and
+// scene names are checked against the content folder; a template must also build.
+class ContentResolver final : public RefResolver {
 public:
     using RootIndex = std::unordered_map<std::string_view, GameObject*>;
-    PathResolver(const RootIndex& roots, GameObject* base) : roots_(roots), base_(base) {}
+    ContentResolver(ContentLibrary& library, Engine& engine, const RootIndex* roots, GameObject* base)
+        : library_(library), engine_(engine), roots_(roots), base_(base) {}
     GameObject* resolve(std::string_view path) const override {
+        if (!roots_) return nullptr;
         if (path == ".") return base_;
         if (path.starts_with('/')) return from_root(path.substr(1));
         if (!base_) return from_root(path);
         Transform* t = base_->transform().find(path);
         return t ? &t->game_object() : nullptr;
     }
+    void check_template(std::string_view name) const override { library_.check_template(name, engine_); }
+    void check_scene(std::string_view name) const override {
+        if (!library_.has_scene(name)) throw ValueError("no scene \"" + std::string(name) + "\"");
+    }
 
 private:
     GameObject* from_root(std::string_view path) const {
         const auto slash = path.find('/');
-        auto it = roots_.find(path.substr(0, slash));
-        if (it == roots_.end()) return nullptr;
+        auto it = roots_->find(path.substr(0, slash));
+        if (it == roots_->end()) return nullptr;
         if (slash == std::string_view::npos) return it->second;
         Transform* t = it->second->transform().find(path.substr(slash + 1));
         return t ? &t->game_object() : nullptr;
     }
-    const RootIndex& roots_;
+    ContentLibrary& library_;
+    Engine& engine_;
+    const RootIndex* roots_;
     GameObject* base_;
 };
 
-std::string child_path(Transform* parent, const std::string& name) {
-    return (parent ? parent->game_object().path() : std::string()) + "/" + name;
+std::string chain_text(const std::vector<std::string>& chain, const std::string& last) {
+    std::string text;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        // A long chain shows its ends.
+        if (chain.size() > 6 && i == 3) {
+            text += "... -> ";
+            i = chain.size() - 2;
+        }
+        text += chain[i] + " -> ";
+    }
+    return text + last;
 }
 
 }  // namespace
@@ -69,8 +88,14 @@ void content_error(const std::string& file, const std::string& object_path, cons
     throw std::runtime_error(line + message);
 }
 
+std::string Slot::shown() const {
+    if (!text.empty()) return text;
+    const std::string base = parent ? parent->game_object().path() : std::string();
+    return base + "/" + (name.empty() ? "[" + std::to_string(index) + "]" : name);
+}
+
 void ObjectBuilder::add(const Json& node, Transform* parent, std::shared_ptr<BuildContext> context, std::string slot, bool counted) {
-    roots_.push_back(Create{&node, parent, std::move(context), std::move(slot), counted});
+    roots_.push_back(Create{&node, parent, std::move(context), Slot{parent, {}, 0, std::move(slot)}, counted, base_depth_ + 1});
 }
 
 bool ObjectBuilder::run(std::optional<Clock::time_point> deadline) {
@@ -129,32 +154,43 @@ float ObjectBuilder::progress() const {
 }
 
 void ObjectBuilder::create(const Create& item, std::vector<Item>& follow_ups) {
-    create_node(*item.node, item.parent, item.context, item.slot, false, follow_ups);
+    create_node(*item.node, item.parent, item.context, item.slot, item.depth, false, follow_ups);
+}
+
+void ObjectBuilder::add_children(const Json& node, GameObject& go, const std::shared_ptr<BuildContext>& context, int depth,
+                                 std::vector<Item>& follow_ups) {
+    auto ch = node.find("children");
+    if (ch == node.end()) return;
+    if (!ch->is_array()) content_error(context->file, go.path(), "children", "expected an array, got " + describe_json(*ch));
+    if (!ch->empty() && depth >= kMaxObjectDepth)
+        content_error(context->file, go.path(), "children", "objects are nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+    for (std::size_t i = 0; i < ch->size(); ++i)
+        follow_ups.push_back(Create{&(*ch)[i], &go.transform(), context, Slot{&go.transform(), {}, i, {}}, context->chain.empty(), depth + 1});
 }
 
 GameObject& ObjectBuilder::create_node(const Json& node, Transform* parent, const std::shared_ptr<BuildContext>& context,
-                                       const std::string& slot, bool template_root, std::vector<Item>& follow_ups) {
+                                       const Slot& slot, int depth, bool template_root, std::vector<Item>& follow_ups) {
     const std::string& file = context->file;
-    if (!node.is_object()) content_error(file, slot, "", "expected an object {\"name\": ...}, got " + describe_json(node));
+    if (!node.is_object()) content_error(file, slot.shown(), "", "expected an object {\"name\": ...}, got " + describe_json(node));
     auto name_it = node.find("name");
     if (name_it != node.end() && !name_it->is_string())
-        content_error(file, slot, "name", "expected a string, got " + describe_json(*name_it));
-    const std::string shown = name_it != node.end() ? child_path(parent, name_it->get<std::string>()) : slot;
+        content_error(file, slot.shown(), "name", "expected a string, got " + describe_json(*name_it));
+    const Slot here = name_it != node.end() ? Slot{parent, name_it->get<std::string>(), 0, {}} : slot;
 
     if (auto t = node.find("template"); t != node.end()) {
-        check_keys(node, kInstanceKeys, file, shown);
-        if (!t->is_string()) content_error(file, shown, "template", "expected a template name, got " + describe_json(*t));
+        check_keys(node, kInstanceKeys, file, [&] { return here.shown(); });
+        if (!t->is_string()) content_error(file, here.shown(), "template", "expected a template name, got " + describe_json(*t));
         const ContentLibrary::Template* tpl = nullptr;
         try {
             const std::string name = library_.template_name(t->get<std::string>());
-            if (std::find(context->chain.begin(), context->chain.end(), name) != context->chain.end()) {
-                std::string cycle;
-                for (auto& c : context->chain) cycle += c + " -> ";
-                throw ValueError("template cycle: " + cycle + name);
-            }
+            if (std::find(context->chain.begin(), context->chain.end(), name) != context->chain.end())
+                throw ValueError("template cycle: " + chain_text(context->chain, name));
+            if (context->chain.size() >= static_cast<std::size_t>(kMaxTemplateDepth))
+                throw ValueError("templates nested more than " + std::to_string(kMaxTemplateDepth) +
+                                 " deep: " + chain_text(context->chain, name));
             tpl = &library_.load_template(name);
         } catch (const ValueError& e) {
-            content_error(file, shown, "template", e.what());
+            content_error(file, here.shown(), "template", e.what());
         }
         auto inner = std::make_shared<BuildContext>();
         inner->file = tpl->file;
@@ -162,7 +198,8 @@ GameObject& ObjectBuilder::create_node(const Json& node, Transform* parent, cons
         inner->chain = context->chain;
         inner->chain.push_back(tpl->name);
         inner->default_root_name = tpl->name.substr(tpl->name.rfind('/') + 1);
-        GameObject& go = create_node(*tpl->doc, parent, inner, shown, true, follow_ups);
+        // Recursion here is bounded by kMaxTemplateDepth.
+        GameObject& go = create_node(*tpl->doc, parent, inner, here, depth, true, follow_ups);
         // This node is itself a template's root: that template's paths start here too.
         if (template_root) context->base = &go;
         // The instance's own keys win over the template root's.
@@ -171,21 +208,16 @@ GameObject& ObjectBuilder::create_node(const Json& node, Transform* parent, cons
         apply_pose(go, node, *context);
         auto outer = std::make_shared<BuildContext>(*context);
         outer->base = &go;
-        if (auto ch = node.find("children"); ch != node.end()) {
-            if (!ch->is_array()) content_error(file, go.path(), "children", "expected an array, got " + describe_json(*ch));
-            for (std::size_t i = 0; i < ch->size(); ++i)
-                follow_ups.push_back(Create{&(*ch)[i], &go.transform(), outer, go.path() + "/[" + std::to_string(i) + "]",
-                                            outer->chain.empty()});
-        }
+        add_children(node, go, outer, depth, follow_ups);
         if (node.contains("overrides") || node.contains("components")) follow_ups.push_back(Finish{&node, &go, outer});
         return go;
     }
 
-    check_keys(node, kObjectKeys, file, shown);
+    check_keys(node, kObjectKeys, file, [&] { return here.shown(); });
     std::string name;
     if (name_it != node.end()) name = name_it->get<std::string>();
     else if (template_root) name = context->default_root_name;
-    else content_error(file, slot, "", "the object has no \"name\"");
+    else content_error(file, slot.shown(), "", "the object has no \"name\"");
 
     GameObject& go = scene_.create_object(name, parent);
     if (!first_) first_ = &go;
@@ -195,12 +227,7 @@ GameObject& ObjectBuilder::create_node(const Json& node, Transform* parent, cons
         if (!cs->is_array()) content_error(file, go.path(), "components", "expected an array, got " + describe_json(*cs));
         for (const auto& recipe : *cs) apply_component(go, recipe, context, false);
     }
-    if (auto ch = node.find("children"); ch != node.end()) {
-        if (!ch->is_array()) content_error(file, go.path(), "children", "expected an array, got " + describe_json(*ch));
-        for (std::size_t i = 0; i < ch->size(); ++i)
-            follow_ups.push_back(Create{&(*ch)[i], &go.transform(), context, go.path() + "/[" + std::to_string(i) + "]",
-                                        context->chain.empty()});
-    }
+    add_children(node, go, context, depth, follow_ups);
     return go;
 }
 
@@ -264,12 +291,14 @@ void ObjectBuilder::apply_component(GameObject& go, const Json& recipe, const st
         const FieldInfo* f = info->field(key);
         if (!f) content_error(file, go.path(), where, type + " has no field \"" + key + "\"");
         if (!f->set) content_error(file, go.path(), where, "the field is read-only");
+        if (json_deeper_than(*it, kMaxValueDepth))
+            content_error(file, go.path(), where, "the value is nested more than " + std::to_string(kMaxValueDepth) + " levels deep");
         if (f->holds_references) {
             refs_.push_back({c, f, info, &*it, context});
             continue;
         }
         try {
-            f->set(*c, *it, RefResolver::none());
+            f->set(*c, *it, ContentResolver(library_, scene_.engine(), nullptr, context->base));
         } catch (const ValueError& e) {
             content_error(file, go.path(), where, e.what());
         } catch (const Json::exception& e) {
@@ -299,7 +328,7 @@ void ObjectBuilder::finish_instance(const Finish& item) {
         const Json& o = *it;
         if (!o.is_object())
             content_error(context.file, target->path(), "overrides", "expected an object, got " + describe_json(o));
-        check_keys(o, kOverrideKeys, context.file, target->path());
+        check_keys(o, kOverrideKeys, context.file, [&] { return target->path(); });
         apply_pose(*target, o, context);
         if (auto cs = o.find("components"); cs != o.end()) {
             if (!cs->is_array()) content_error(context.file, target->path(), "components", "expected an array, got " + describe_json(*cs));
@@ -309,7 +338,7 @@ void ObjectBuilder::finish_instance(const Finish& item) {
 }
 
 void ObjectBuilder::resolve(const PendingRef& ref) {
-    const PathResolver resolver(roots_by_name_, ref.context->base);
+    const ContentResolver resolver(library_, scene_.engine(), &roots_by_name_, ref.context->base);
     try {
         ref.field->set(*ref.component, *ref.value, resolver);
     } catch (const ValueError& e) {

@@ -30,6 +30,21 @@ struct BuildContext {
     std::string default_root_name;   // name of a template's root when the file gives none
 };
 
+// Limits that keep hostile or broken content from exhausting the stack or the memory; each is
+// one content error when passed.
+inline constexpr int kMaxObjectDepth = 10'000;   // objects inside objects
+inline constexpr int kMaxTemplateDepth = 32;     // templates instancing templates
+
+// Where an object sits, for messages; its path is only worked out when a message needs it, since
+// building every object's path costs time in the square of the depth.
+struct Slot {
+    Transform* parent = nullptr;
+    std::string name;       // the object's name when it has one
+    std::size_t index = 0;  // else its place among the parent's children, "[3]"
+    std::string text;       // else a path given up front
+    std::string shown() const;
+};
+
 class ObjectBuilder {
 public:
     using Clock = std::chrono::steady_clock;
@@ -38,6 +53,8 @@ public:
 
     // Queues an object tree to be built under parent. Counted nodes make up the progress.
     void add(const Json& node, Transform* parent, std::shared_ptr<BuildContext> context, std::string slot, bool counted);
+    // Objects below parent count from its depth (an instance under an existing object).
+    void set_base_depth(int depth) { base_depth_ = depth; }
     void expect_nodes(std::size_t n) { expected_nodes_ = n; }
 
     // Works until everything is built (true) or the deadline has passed. Throws
@@ -55,8 +72,9 @@ private:
         const Json* node;
         Transform* parent;
         std::shared_ptr<BuildContext> context;
-        std::string slot;  // shown for an object that has no name yet
+        Slot slot;  // shown for an object that has no name yet
         bool counted;
+        int depth;  // 1 for a root
     };
     struct Finish {
         const Json* instance;
@@ -74,7 +92,9 @@ private:
 
     void create(const Create& item, std::vector<Item>& follow_ups);
     GameObject& create_node(const Json& node, Transform* parent, const std::shared_ptr<BuildContext>& context,
-                            const std::string& slot, bool template_root, std::vector<Item>& follow_ups);
+                            const Slot& slot, int depth, bool template_root, std::vector<Item>& follow_ups);
+    void add_children(const Json& node, GameObject& go, const std::shared_ptr<BuildContext>& context, int depth,
+                      std::vector<Item>& follow_ups);
     void finish_instance(const Finish& item);
     void apply_pose(GameObject& go, const Json& node, const BuildContext& context);
     void apply_component(GameObject& go, const Json& recipe, const std::shared_ptr<BuildContext>& context, bool reuse);
@@ -91,6 +111,7 @@ private:
     bool roots_indexed_ = false;
     std::size_t expected_nodes_ = 0;
     std::size_t nodes_done_ = 0;
+    int base_depth_ = 0;
     GameObject* first_ = nullptr;
 };
 

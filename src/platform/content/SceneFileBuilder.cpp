@@ -1,19 +1,26 @@
 #include "content/SceneFileBuilder.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "content/ContentFile.h"
 
 namespace dl {
 
 namespace {
+// Walked with a list of its own: object trees may be far deeper than the stack.
 std::size_t count_nodes(const Json& objects) {
     std::size_t n = 0;
-    if (!objects.is_array()) return n;
-    for (const auto& o : objects) {
-        ++n;
-        if (o.is_object())
-            if (auto ch = o.find("children"); ch != o.end()) n += count_nodes(*ch);
+    std::vector<const Json*> lists{&objects};
+    while (!lists.empty()) {
+        const Json* list = lists.back();
+        lists.pop_back();
+        if (!list->is_array()) continue;
+        for (const auto& o : *list) {
+            ++n;
+            if (o.is_object())
+                if (auto ch = o.find("children"); ch != o.end()) lists.push_back(&*ch);
+        }
     }
     return n;
 }
@@ -75,19 +82,22 @@ bool SceneFileBuilder::step(Scene& into, double budget_seconds) {
 bool SceneFileBuilder::release_document(ObjectBuilder::Clock::time_point deadline) {
     constexpr int kDropsPerClockCheck = 32;
     if (!doc_) return true;
-    Json& objects = (*doc_)["objects"];
-    for (int n = 1; !objects.empty(); ++n) {
-        Json* list = &objects;
-        while (true) {
-            Json& last = list->back();
-            auto children = last.is_object() ? last.find("children") : last.end();
-            if (children != last.end() && children->is_array() && !children->empty()) {
-                list = &*children;
-                continue;
-            }
-            list->erase(list->size() - 1);
-            break;
+    // The lists from the top down to the one being emptied; only the last of each list is ever
+    // dropped, so the pointers above it stay valid and a deep chain costs no more than a wide one.
+    if (release_lists_.empty()) release_lists_.push_back(&(*doc_)["objects"]);
+    for (int n = 1; !release_lists_.empty(); ++n) {
+        Json& list = *release_lists_.back();
+        if (list.empty()) {
+            release_lists_.pop_back();
+            continue;
         }
+        Json& last = list.back();
+        auto children = last.is_object() ? last.find("children") : last.end();
+        if (children != last.end() && children->is_array() && !children->empty()) {
+            release_lists_.push_back(&*children);
+            continue;
+        }
+        list.erase(list.size() - 1);
         if (n % kDropsPerClockCheck == 0 && ObjectBuilder::Clock::now() >= deadline) return false;
     }
     doc_.reset();

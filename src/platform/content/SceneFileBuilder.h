@@ -5,6 +5,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/ObjectBuilder.h"
 #include "core/Engine.h"
@@ -33,6 +34,7 @@ private:
     std::unique_ptr<ObjectBuilder> builder_;
     // Freeing a big parsed document at once would stall a frame, so it goes a slice at a time too.
     std::shared_ptr<Json> doc_;
+    std::vector<Json*> release_lists_;
     bool built_ = false;
     bool complete_ = false;
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Log.h"
+#include "core/MemberNames.h"
 #include "core/Ref.h"
 #include "core/Routine.h"
 #include "math/Math.h"
@@ -52,7 +54,12 @@ public:
     const TypeInfo* type_info() const;
     std::string type_name() const;
 
-    // Routines by registered name, or one made by calling a member coroutine.
+    // Code names its own routines and delayed calls by member, so a misspelt name does not
+    // compile: start_routine(&CarPhysics::ChangeGearing), invoke(&CarPhysics::Stop, 0.4f). The
+    // registered name goes with them (stop_routine and cancel_invoke take it).
+    template <class T> bool start_routine(Routine (T::*routine)());
+    template <class T> bool invoke(void (T::*operation)(), float delay_seconds);
+    // By registered name, for names that come from data; an unknown name logs once.
     bool start_routine(std::string_view name);
     void start_routine(Routine routine, std::string_view name = {});
     void stop_routine(std::string_view name);
@@ -84,5 +91,28 @@ private:
 };
 
 using Behaviour = Component;
+
+template <class T>
+bool Component::start_routine(Routine (T::*routine)()) {
+    static_assert(std::is_base_of_v<Component, T>);
+    T& self = dynamic_cast<T&>(*this);
+    const std::string* name = MemberNames<T>::find(MemberNames<T>::routines(), routine);
+    // An unregistered routine still runs; it only has no name to stop it by.
+    start_routine((self.*routine)(), name ? std::string_view(*name) : std::string_view());
+    return true;
+}
+
+template <class T>
+bool Component::invoke(void (T::*operation)(), float delay_seconds) {
+    static_assert(std::is_base_of_v<Component, T>);
+    (void)dynamic_cast<T&>(*this);
+    const std::string* name = MemberNames<T>::find(MemberNames<T>::operations(), operation);
+    // Delayed calls go by registered name, so the operation must be registered (t.op).
+    if (!name) {
+        log_once(describe() + "#invoke-unregistered", describe() + ": a delayed call of an operation that is not registered");
+        return false;
+    }
+    return invoke(std::string_view(*name), delay_seconds);
+}
 
 }  // namespace dl

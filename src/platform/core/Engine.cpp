@@ -377,6 +377,11 @@ void Engine::keep_across_loads(GameObject& object) {
 
 // ---- instantiation ----
 
+void Engine::content_failed() {
+    ++content_failures_;
+    if (on_content_failure_) on_content_failure_();
+}
+
 GameObject* Engine::instantiate(std::string_view template_name, Vec3 position, Quat rotation, Transform* parent) {
     return place_new(
         "instantiate \"" + std::string(template_name) + "\"", position, rotation,

@@ -100,6 +100,12 @@ public:
     // takes the same frames every time; a window spreads the work over frames instead.
     void set_blocking_loads(bool on) { blocking_loads_ = on; }
 
+    // Content that fails while the game runs (a template that does not build): counted, and the
+    // handler told (a headless run ends as a failure).
+    void content_failed();
+    int content_failures() const { return content_failures_; }
+    void set_content_failure_handler(std::function<void()> handler) { on_content_failure_ = std::move(handler); }
+
     // Object lifetime.
     GameObject* instantiate(std::string_view template_name, Vec3 position, Quat rotation, Transform* parent = nullptr);
     GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
@@ -154,6 +160,8 @@ private:
     std::unique_ptr<SceneBuilder> builder_;
     Engine* previous_current_ = nullptr;
     bool blocking_loads_ = false;
+    int content_failures_ = 0;
+    std::function<void()> on_content_failure_;
 };
 
 // Shortcuts to the current engine for game code.

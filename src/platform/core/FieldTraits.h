@@ -19,14 +19,28 @@ struct ValueError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Turns a reference path from content or the console into an object.
+// Turns a reference path from content or the console into an object, and checks the names of
+// templates and scenes that fields hold. Checks throw ValueError saying what is wrong.
 class RefResolver {
 public:
     virtual ~RefResolver() = default;
     virtual GameObject* resolve(std::string_view path) const = 0;
+    // The default knows no content and takes every name; the content loader checks them.
+    virtual void check_template(std::string_view /*name*/) const {}
+    virtual void check_scene(std::string_view /*name*/) const {}
     // A resolver that knows no objects (for values that hold no references).
     static const RefResolver& none();
 };
+
+// Values nested deeper than this are refused before anything copies or prints them (both
+// recurse); no field needs more than a few levels.
+inline constexpr int kMaxValueDepth = 32;
+// True when the value has containers nested deeper than max_depth (walked without recursion).
+bool json_deeper_than(const nlohmann::json& j, int max_depth);
+// The value for a message: short values as written, anything long or nested by its kind.
+std::string shown_json(const nlohmann::json& j);
+// A finite number within float range; NaN, infinities and 1e39 are refused.
+float float_from_json(const nlohmann::json& j);
 
 // The registered name of a type, or a readable fallback.
 std::string registered_name(std::type_index type);
@@ -66,8 +80,7 @@ struct FieldTraits<float> {
     static std::string kind() { return "float"; }
     static nlohmann::json to_json(float v) { return static_cast<double>(v); }
     static void from_json(const nlohmann::json& j, float& out, const RefResolver&) {
-        if (!j.is_number()) throw ValueError("expected a number, got " + describe_json(j));
-        out = j.get<float>();
+        out = float_from_json(j);
     }
 };
 
@@ -106,15 +119,8 @@ struct FieldTraits<Color> {
     static void from_json(const nlohmann::json& j, Color& out, const RefResolver&) { out = color_from_json(j); }
 };
 
-template <class E>
-struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static constexpr bool holds_references = false;
-    static std::string kind() { return "enum"; }
-    static nlohmann::json to_json(E v) { return static_cast<int>(v); }
-    static void from_json(const nlohmann::json& j, E& out, const RefResolver&) {
-        out = static_cast<E>(enum_from_json(j, {}));
-    }
-};
+// Enum fields are registered with their names (TypeBuilder::field(name, member, names)), so
+// content is checked against them; an enum without names has no traits on purpose.
 
 template <class T>
 struct FieldTraits<Ref<T>> {

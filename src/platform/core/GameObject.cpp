@@ -1,5 +1,7 @@
 #include "core/GameObject.h"
 
+#include <vector>
+
 #include "core/Engine.h"
 #include "core/Registry.h"
 #include "core/Scene.h"
@@ -63,8 +65,17 @@ Component* GameObject::component_by_type(std::string_view type_name) const {
 }
 
 std::string GameObject::path() const {
+    // Names are gathered leaf first and joined root first: prepending each would cost the square
+    // of the depth.
+    std::vector<const std::string*> names;
+    std::size_t length = 0;
+    for (const Transform* t = transform_; t; t = t->parent()) {
+        names.push_back(&t->game_object().name());
+        length += 1 + names.back()->size();
+    }
     std::string p;
-    for (const Transform* t = transform_; t; t = t->parent()) p = "/" + t->game_object().name() + p;
+    p.reserve(length);
+    for (auto it = names.rbegin(); it != names.rend(); ++it) p.append("/").append(**it);
     return p;
 }
 

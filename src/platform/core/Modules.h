@@ -1,9 +1,11 @@
 #pragma once
 // Engine modules (input, physics, audio, rendering, ...) register a factory for their frame-loop
 // system here, so the app can start whatever modules are linked without knowing their headers.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Engine.h"
@@ -16,26 +18,35 @@ struct RunOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    std::string screenshot;  // written after the last frame when not empty
 };
 
+// The engine's systems, in the order every frame hook calls them; the hooks themselves run in the
+// frame's order (see Engine.h). This table is the one place the order is written.
+//   physics   steps the scene's world in each fixed step, before anything reads it
+//   audio     advances the mixer at the end of the frame
+//   ui        routes fingers to widgets before input starts a fixed step, and lays out its draw
+//             list before the frame is drawn
+//   renderer  draws headless frames (the null renderer); a window run has "window" instead
+//   window    polls the window's events into the input state, then draws and presents the frame
+//   input     last, so a frame and its fixed steps see every event polled before them
+inline constexpr std::array<std::string_view, 6> kSystemOrder{"physics", "audio", "ui", "renderer", "window", "input"};
+
 struct SystemFactory {
-    std::string name;
-    int order = 0;  // lower runs first in every frame hook
+    std::string name;  // its place in kSystemOrder
     std::function<std::unique_ptr<System>(Engine&, const RunOptions&)> make;
 };
 
 bool register_system_factory(SystemFactory factory);
-// Sorted by order, then name.
+// In the order of kSystemOrder. Throws std::logic_error for a system the table does not name.
 std::vector<SystemFactory> system_factories();
 
 }  // namespace dl
 
-// DL_SYSTEM_FACTORY(physics, 20) { return std::make_unique<PhysicsSystem>(engine); }
-#define DL_SYSTEM_FACTORY(Name, Order)                                                           \
+// DL_SYSTEM_FACTORY(physics) { return std::make_unique<PhysicsSystem>(engine); }
+#define DL_SYSTEM_FACTORY(Name)                                                                  \
     static std::unique_ptr<::dl::System> dl_make_system_##Name(::dl::Engine& engine,             \
                                                                 const ::dl::RunOptions& options); \
     [[maybe_unused]] static const bool dl_system_registered_##Name =                              \
-        ::dl::register_system_factory({#Name, Order, &dl_make_system_##Name});                    \
+        ::dl::register_system_factory({#Name, &dl_make_system_##Name});                           \
     static std::unique_ptr<::dl::System> dl_make_system_##Name([[maybe_unused]] ::dl::Engine& engine, \
                                                                 [[maybe_unused]] const ::dl::RunOptions& options)

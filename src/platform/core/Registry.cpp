@@ -1,6 +1,8 @@
 #include "core/Registry.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace dl {
@@ -55,6 +57,9 @@ void Registry::merge_bases() const {
         }
     };
     for (auto& [name, info] : by_name_) merge(*info);
+    for (auto& [name, info] : by_name_)
+        for (FieldInfo& f : info->fields)
+            if (f.kind_now) f.kind = f.kind_now();
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {
@@ -84,21 +89,21 @@ public:
     GameObject* resolve(std::string_view) const override { return nullptr; }
 };
 
+// "x,y,z" from the console or content. strtof takes "nan" and "inf" and says nothing of
+// overflow, so every part goes through the same finite, in-range check as a JSON number.
 std::vector<float> numbers_from_text(const std::string& text) {
     std::vector<float> out;
     std::stringstream ss(text);
     std::string part;
     while (std::getline(ss, part, ',')) {
-        std::size_t used = 0;
-        float v = 0;
-        try {
-            v = std::stof(part, &used);
-        } catch (...) {
-            return {};
-        }
-        while (used < part.size() && std::isspace(static_cast<unsigned char>(part[used]))) ++used;
-        if (used != part.size()) return {};
-        out.push_back(v);
+        const char* begin = part.c_str();
+        char* end = nullptr;
+        const double v = std::strtod(begin, &end);
+        if (end == begin) return {};
+        while (*end != '\0' && std::isspace(static_cast<unsigned char>(*end))) ++end;
+        if (*end != '\0') return {};
+        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) throw ValueError("\"" + part + "\" is not a finite number in float range");
+        out.push_back(static_cast<float>(v));
     }
     return out;
 }
@@ -108,15 +113,32 @@ std::vector<float> numbers(const Json& j, std::size_t min, std::size_t max, cons
     if (j.is_array()) {
         for (const auto& e : j) {
             if (!e.is_number()) throw ValueError(std::string("expected ") + what + ", got an array with " + describe_json(e));
-            v.push_back(e.get<float>());
+            v.push_back(float_from_json(e));
         }
     } else if (j.is_string()) {
         v = numbers_from_text(j.get<std::string>());
     } else {
         throw ValueError(std::string("expected ") + what + ", got " + describe_json(j));
     }
-    if (v.size() < min || v.size() > max) throw ValueError(std::string("expected ") + what + ", got " + j.dump());
+    if (v.size() < min || v.size() > max) throw ValueError(std::string("expected ") + what + ", got " + shown_json(j));
     return v;
+}
+
+// {"x": 1, "y": 2}: the named parts, each a checked number, nothing else.
+float named_part(const Json& j, const char* key, float fallback) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    try {
+        return float_from_json(*it);
+    } catch (const ValueError& e) {
+        throw ValueError(std::string(key) + ": " + e.what());
+    }
+}
+
+void only_parts(const Json& j, std::string_view allowed) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key().size() != 1 || allowed.find(it.key()[0]) == std::string_view::npos)
+            throw ValueError("unknown part \"" + it.key() + "\"");
 }
 }  // namespace
 
@@ -132,6 +154,41 @@ std::string registered_name(std::type_index type) {
     return n;
 }
 
+bool json_deeper_than(const Json& j, int max_depth) {
+    // Containers still to look into, with their depth; the values stay where they are.
+    std::vector<std::pair<const Json*, int>> todo{{&j, 0}};
+    while (!todo.empty()) {
+        const auto [value, depth] = todo.back();
+        todo.pop_back();
+        if (!value->is_structured()) continue;
+        if (depth + 1 > max_depth) return true;
+        for (const auto& child : *value)
+            if (child.is_structured()) todo.emplace_back(&child, depth + 1);
+    }
+    return false;
+}
+
+std::string shown_json(const Json& j) {
+    constexpr std::size_t kLongest = 80;
+    if (!j.is_structured()) {
+        std::string s = j.dump();
+        return s.size() <= kLongest ? s : describe_json(j);
+    }
+    // Only flat, short containers are written out; printing recurses.
+    if (j.size() > 16) return describe_json(j);
+    for (const auto& e : j)
+        if (e.is_structured()) return describe_json(j);
+    std::string s = j.dump();
+    return s.size() <= kLongest ? s : describe_json(j);
+}
+
+float float_from_json(const Json& j) {
+    if (!j.is_number()) throw ValueError("expected a number, got " + describe_json(j));
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) throw ValueError("number " + j.dump() + " is outside the float range");
+    return static_cast<float>(d);
+}
+
 std::string describe_json(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null: return "null";
@@ -145,6 +202,8 @@ std::string describe_json(const Json& j) {
 }
 
 void FieldTraits<int>::from_json(const Json& j, int& out, const RefResolver&) {
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX))
+        throw ValueError("number " + j.dump() + " is out of the int range");
     if (j.is_number_integer()) {
         const long long v = j.get<long long>();
         if (v < INT32_MIN || v > INT32_MAX) throw ValueError("number " + j.dump() + " is out of the int range");
@@ -179,18 +238,18 @@ int enum_from_json(const Json& j, const std::vector<std::string>& names) {
 
 Vec3 vec3_from_json(const Json& j) {
     if (j.is_object()) {
-        Vec3 v;
-        v.x = j.value("x", 0.0f);
-        v.y = j.value("y", 0.0f);
-        v.z = j.value("z", 0.0f);
-        return v;
+        only_parts(j, "xyz");
+        return {named_part(j, "x", 0), named_part(j, "y", 0), named_part(j, "z", 0)};
     }
     auto n = numbers(j, 3, 3, "a vector [x, y, z]");
     return {n[0], n[1], n[2]};
 }
 
 Vec2 vec2_from_json(const Json& j) {
-    if (j.is_object()) return {j.value("x", 0.0f), j.value("y", 0.0f)};
+    if (j.is_object()) {
+        only_parts(j, "xy");
+        return {named_part(j, "x", 0), named_part(j, "y", 0)};
+    }
     auto n = numbers(j, 2, 2, "a vector [x, y]");
     return {n[0], n[1]};
 }
@@ -201,7 +260,10 @@ Color color_from_json(const Json& j) {
         if (!parse_hex_color(j.get<std::string>(), c)) throw ValueError("\"" + j.get<std::string>() + "\" is not a colour #RRGGBB or #RRGGBBAA");
         return c;
     }
-    if (j.is_object()) return {j.value("r", 0.0f), j.value("g", 0.0f), j.value("b", 0.0f), j.value("a", 1.0f)};
+    if (j.is_object()) {
+        only_parts(j, "rgba");
+        return {named_part(j, "r", 0), named_part(j, "g", 0), named_part(j, "b", 0), named_part(j, "a", 1)};
+    }
     auto n = numbers(j, 3, 4, "a colour [r, g, b, a]");
     return {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
 }

@@ -27,6 +27,9 @@ struct FieldInfo {
     std::string kind;          // "bool", "int", "float", "string", "vec3", "color", "enum", "ref", "array<...>"
     bool holds_references = false;
     std::vector<std::string> enum_names;
+    // The kind again, once every type is registered: a reference kind names its target's
+    // registered name, which may not be known yet when the field is registered.
+    std::function<std::string()> kind_now;
     std::function<Json(const Component&)> get;
     // Throws ValueError naming what is wrong with the value.
     std::function<void(Component&, const Json&, const RefResolver&)> set;
@@ -64,9 +67,11 @@ public:
 
     template <class F>
     TypeBuilder& field(std::string name, F T::*member) {
+        static_assert(!std::is_enum_v<F>, "an enum field is registered with its names: t.field(name, &T::member, {...})");
         FieldInfo f;
         f.name = std::move(name);
         f.kind = FieldTraits<F>::kind();
+        f.kind_now = [] { return FieldTraits<F>::kind(); };
         f.holds_references = FieldTraits<F>::holds_references;
         f.get = [member](const Component& c) { return FieldTraits<F>::to_json(static_cast<const T&>(c).*member); };
         f.set = [member](Component& c, const Json& j, const RefResolver& r) {
@@ -93,9 +98,11 @@ public:
     // A computed field: getter(const T&) -> V, setter(T&, V).
     template <class V>
     TypeBuilder& property(std::string name, std::function<V(const T&)> getter, std::function<void(T&, V)> setter) {
+        static_assert(!std::is_enum_v<V>, "an enum property has no names to check content against");
         FieldInfo f;
         f.name = std::move(name);
         f.kind = FieldTraits<V>::kind();
+        f.kind_now = [] { return FieldTraits<V>::kind(); };
         f.holds_references = FieldTraits<V>::holds_references;
         f.get = [getter](const Component& c) { return FieldTraits<V>::to_json(getter(static_cast<const T&>(c))); };
         if (setter) {
@@ -109,6 +116,7 @@ public:
     }
 
     TypeBuilder& op(std::string name, void (T::*fn)()) {
+        MemberNames<T>::operations().push_back({fn, name});
         return add_op(std::move(name), ArgKind::None, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); });
     }
     TypeBuilder& op(std::string name, void (T::*fn)(int)) {
@@ -148,6 +156,7 @@ public:
     }
 
     TypeBuilder& routine(std::string name, Routine (T::*fn)()) {
+        MemberNames<T>::routines().push_back({fn, name});
         info_.routines.push_back({std::move(name), [fn](Component& c) { return (static_cast<T&>(c).*fn)(); }});
         return *this;
     }

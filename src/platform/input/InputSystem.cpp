@@ -1,5 +1,6 @@
 // Drives the input state's frame protocol from the frame loop. It runs after the window system
-// (which polls SDL events into the state) so a frame sees the events that arrived before it.
+// (which polls SDL events into the state; see kSystemOrder) so a frame sees the events that
+// arrived before it.
 #include "core/Modules.h"
 #include "input/Input.h"
 
@@ -16,4 +17,4 @@ public:
 }  // namespace
 }  // namespace dl
 
-DL_SYSTEM_FACTORY(input, 100) { return std::make_unique<dl::InputSystem>(); }
+DL_SYSTEM_FACTORY(input) { return std::make_unique<dl::InputSystem>(); }

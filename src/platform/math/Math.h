@@ -158,6 +158,8 @@ float move_towards(float current, float target, float max_delta);
 float sign(float v);  // 1 for v >= 0, else -1
 bool approximately(float a, float b);
 int round_to_int(float v);  // half away from zero
+// Toward zero, held to the int range (a cast of a value outside it is undefined); NaN gives 0.
+int truncate_to_int(double v);
 
 // Number formatting by pattern: "0" is a zero-padded digit placeholder (value rounded half away
 // from zero to the digits shown), "," between placeholders groups integer digits by threes, "%"

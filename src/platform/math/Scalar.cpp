@@ -65,4 +65,11 @@ int round_to_int(float v) {
     return static_cast<int>(r);
 }
 
+int truncate_to_int(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
+
 }  // namespace dl

@@ -75,8 +75,11 @@ namespace {
 float number(const nlohmann::json& j, const char* key, float fallback) {
     if (!j.contains(key)) return fallback;
     const auto& v = j.at(key);
-    if (!v.is_number()) throw ValueError(std::string(key) + ": expected a number, got " + describe_json(v));
-    return v.get<float>();
+    try {
+        return float_from_json(v);
+    } catch (const ValueError& e) {
+        throw ValueError(std::string(key) + ": " + e.what());
+    }
 }
 
 void only_keys(const nlohmann::json& j, std::initializer_list<const char*> keys) {
@@ -100,8 +103,11 @@ void FieldTraits<FrictionCurve>::from_json(const nlohmann::json& j, FrictionCurv
         if (j.size() != 5) throw ValueError("expected five numbers, got " + std::to_string(j.size()));
         float v[5];
         for (std::size_t i = 0; i < 5; ++i) {
-            if (!j[i].is_number()) throw ValueError("[" + std::to_string(i) + "]: expected a number, got " + describe_json(j[i]));
-            v[i] = j[i].get<float>();
+            try {
+                v[i] = float_from_json(j[i]);
+            } catch (const ValueError& e) {
+                throw ValueError("[" + std::to_string(i) + "]: " + e.what());
+            }
         }
         out = FrictionCurve{v[0], v[1], v[2], v[3], v[4]};
         return;

@@ -48,4 +48,4 @@ void PhysicsSystem::scene_activated(Scene&) {
 
 }  // namespace dl
 
-DL_SYSTEM_FACTORY(physics, 20) { return std::make_unique<dl::PhysicsSystem>(); }
+DL_SYSTEM_FACTORY(physics) { return std::make_unique<dl::PhysicsSystem>(); }

@@ -60,19 +60,7 @@ void PhysicsWheel::spin_in_air(float dt) {
 
 DL_COMPONENT_AS(dl::PhysicsWheel, PhysicsWheel) {
     using dl::PhysicsWheel;
-    t.field("center", &PhysicsWheel::center);
-    t.field("radius", &PhysicsWheel::radius);
-    t.field("mass", &PhysicsWheel::mass);
-    t.field("wheel_damping_rate", &PhysicsWheel::wheel_damping_rate);
-    t.field("suspension_distance", &PhysicsWheel::suspension_distance);
-    t.field("suspension_spring", &PhysicsWheel::suspension_spring);
-    t.field("force_app_point_distance", &PhysicsWheel::force_app_point_distance);
-    t.field("forward_friction", &PhysicsWheel::forward_friction);
-    t.field("sideways_friction", &PhysicsWheel::sideways_friction);
-    t.field("sideways_grip", &PhysicsWheel::sideways_grip);
-    t.field("motor_torque", &PhysicsWheel::motor_torque);
-    t.field("brake_torque", &PhysicsWheel::brake_torque);
-    t.field("steer_angle", &PhysicsWheel::steer_angle);
+    DL_REGISTER_FIELDS(DL_PHYSICS_WHEEL_FIELDS);
     t.property<float>("sprung_mass", [](const PhysicsWheel& w) { return w.sprung_mass(); },
                       [](PhysicsWheel& w, float m) { w.set_sprung_mass(m); });
     t.property<float>("rpm", [](const PhysicsWheel& w) { return w.rpm(); }, nullptr);

@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "core/Ref.h"
 #include "math/Math.h"
 #include "physics/FrictionCurve.h"
@@ -76,6 +77,25 @@ struct WheelHit {
     Ref<Collider> collider;
 };
 
+#define DL_PHYSICS_WHEEL_FIELDS(FIELD)                                                              \
+    FIELD(Vec3, center)                                                                             \
+    FIELD(float, radius, 0.5f)                                                                      \
+    FIELD(float, mass, 20)                                                                          \
+    FIELD(float, wheel_damping_rate, 0.25f)                                                         \
+    FIELD(float, suspension_distance, 0.3f)                                                         \
+    FIELD(SuspensionSpring, suspension_spring)                                                      \
+    FIELD(float, force_app_point_distance, 0)                                                       \
+    FIELD(FrictionCurve, forward_friction, 0.4f, 1, 0.8f, 0.5f, 1)                                  \
+    FIELD(FrictionCurve, sideways_friction, 0.2f, 1, 0.5f, 0.75f, 1)                                \
+    /* The tyre's own sideways grip against its curve: above 1 for a wider or softer tyre. The */   \
+    /* curve is what a car controller rewrites every step; this stays with the wheel, so a car */   \
+    /* can carry wider tyres on one axle (rear-driven cars do, to stay steady through a corner). */ \
+    FIELD(float, sideways_grip, 1)                                                                  \
+    /* Inputs, read each physics step. */                                                           \
+    FIELD(float, motor_torque, 0) /* N·m, the sign is the direction */                              \
+    FIELD(float, brake_torque, 0) /* N·m, ≥ 0 */                                                    \
+    FIELD(float, steer_angle, 0) /* degrees about the wheel object's up axis */
+
 class PhysicsWheel final : public Component {
 public:
     static constexpr float kMinLongitudinalSpeed = 1.0f;
@@ -95,25 +115,8 @@ public:
     static constexpr int kSpinSubsteps = 4;
     static constexpr float kStopFraction = 0.5f;
 
-    // Configuration.
-    Vec3 center;
-    float radius = 0.5f;
-    float mass = 20;
-    float wheel_damping_rate = 0.25f;
-    float suspension_distance = 0.3f;
-    SuspensionSpring suspension_spring;
-    float force_app_point_distance = 0;
-    FrictionCurve forward_friction{0.4f, 1, 0.8f, 0.5f, 1};
-    FrictionCurve sideways_friction{0.2f, 1, 0.5f, 0.75f, 1};
-    // The tyre's own sideways grip against its curve: above 1 for a wider or softer tyre. The
-    // curve is what a car controller rewrites every step; this stays with the wheel, so a car
-    // can carry wider tyres on one axle (rear-driven cars do, to stay steady through a corner).
-    float sideways_grip = 1;
-
-    // Inputs, read each physics step.
-    float motor_torque = 0;   // N·m, the sign is the direction
-    float brake_torque = 0;   // N·m, ≥ 0
-    float steer_angle = 0;    // degrees about the wheel object's up axis
+    // Configuration, then the inputs read each physics step.
+    DL_FIELDS(DL_PHYSICS_WHEEL_FIELDS)
 
     PhysicsWheel();
     void on_enable() override;

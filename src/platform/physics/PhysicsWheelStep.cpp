@@ -131,9 +131,9 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     // The motion part meets less than the carried mass where the push also turns the body: tyre
     // forces near the ground roll and pitch it. Measured against the whole mass, the limit would
     // overshoot there and rock the body from step to step.
-    const float mass = std::max(body.mass, 1e-3f);
-    const float move_long = stop_gain * std::min(1.0f, body.effective_mass(at, f) / mass);
-    const float move_lat = stop_gain * std::min(1.0f, body.effective_mass(at, s) / mass);
+    const float body_mass = std::max(body.mass, 1e-3f);
+    const float move_long = stop_gain * std::min(1.0f, body.effective_mass(at, f) / body_mass);
+    const float move_lat = stop_gain * std::min(1.0f, body.effective_mass(at, s) / body_mass);
 
     // 5. Lateral slip angle, positive while the contact slides to the right.
     const float alpha = std::atan(v_lat / (std::fabs(v_long) + kMinLateralSpeed));

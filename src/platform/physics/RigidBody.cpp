@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -18,7 +20,13 @@ using physics::to_bt;
 using physics::to_dl;
 
 namespace {
-constexpr float kMinMass = 1e-3f;
+// Six significant digits, as a person writes them: 0.01, not 0.009999999776482582.
+std::string short_number(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
 // A body without colliders still needs an inertia; that of a solid ball of this radius.
 constexpr float kBareBodyRadius = 0.5f;
 }  // namespace
@@ -164,9 +172,10 @@ void RigidBody::apply_mass() {
     if (!body_) return;
     if (applied_mass_ == mass && applied_kinematic_ == is_kinematic && applied_gravity_ == use_gravity) return;
     float m = mass;
-    if (!(m >= kMinMass)) {
-        log_once(describe() + "#mass", describe() + ": mass " + std::to_string(mass) + " is not positive; using " + std::to_string(kMinMass));
-        m = kMinMass;
+    if (!(m >= min_mass)) {
+        log_once(describe() + "#mass", describe() + ": mass " + std::to_string(mass) + " is below the lightest body, " +
+                                            std::to_string(min_mass) + "; using that");
+        m = min_mass;
     }
     int flags = body_->getCollisionFlags();
     if (is_kinematic) {
@@ -327,7 +336,7 @@ void RigidBody::add_force(Vec3 force, ForceMode mode) {
     const btVector3 f = to_bt(force);
     switch (mode) {
     case ForceMode::Force: body_->applyCentralForce(f); break;
-    case ForceMode::Acceleration: body_->applyCentralForce(f * std::max(mass, kMinMass)); break;
+    case ForceMode::Acceleration: body_->applyCentralForce(f * std::max(mass, min_mass)); break;
     case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
     case ForceMode::VelocityChange: body_->setLinearVelocity(body_->getLinearVelocity() + f); break;
     }
@@ -340,9 +349,9 @@ void RigidBody::add_force_at_position(Vec3 force, Vec3 world_position, ForceMode
     const btVector3 rel = to_bt(world_position) - body_->getCenterOfMassPosition();
     btVector3 f = to_bt(force);
     switch (mode) {
-    case ForceMode::Acceleration: f *= std::max(mass, kMinMass); [[fallthrough]];
+    case ForceMode::Acceleration: f *= std::max(mass, min_mass); [[fallthrough]];
     case ForceMode::Force: body_->applyForce(f, rel); break;
-    case ForceMode::VelocityChange: f *= std::max(mass, kMinMass); [[fallthrough]];
+    case ForceMode::VelocityChange: f *= std::max(mass, min_mass); [[fallthrough]];
     case ForceMode::Impulse: body_->applyImpulse(f, rel); break;
     }
 }
@@ -381,12 +390,15 @@ const std::vector<PhysicsWheel*>& RigidBody::wheels() {
 
 DL_COMPONENT_AS(dl::RigidBody, RigidBody) {
     using dl::RigidBody;
-    t.field("mass", &RigidBody::mass);
-    t.field("drag", &RigidBody::drag);
-    t.field("angular_drag", &RigidBody::angular_drag);
-    t.field("max_angular_velocity", &RigidBody::max_angular_velocity);
-    t.field("use_gravity", &RigidBody::use_gravity);
-    t.field("is_kinematic", &RigidBody::is_kinematic);
+    using dl::short_number;
+    // A body of no mass (or next to none) makes the solver's steps explode within a second.
+    t.property<float>("mass", [](const RigidBody& b) { return b.mass; }, [](RigidBody& b, float m) {
+        if (!(m >= RigidBody::min_mass))
+            throw dl::ValueError("a mass must be at least " + short_number(RigidBody::min_mass) + " kg, got " +
+                                 short_number(m));
+        b.mass = m;
+    });
+    DL_REGISTER_FIELDS(DL_RIGID_BODY_FIELDS);
     t.property<dl::Vec3>("velocity", [](const RigidBody& b) { return b.velocity(); },
                          [](RigidBody& b, dl::Vec3 v) { b.set_velocity(v); });
     t.property<dl::Vec3>("angular_velocity", [](const RigidBody& b) { return b.angular_velocity(); },

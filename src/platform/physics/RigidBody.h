@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "core/Ref.h"
 #include "math/Math.h"
 #include "physics/Collider.h"
@@ -26,14 +27,21 @@ enum class ForceMode {
     VelocityChange,  // m/s, at once, whatever the mass
 };
 
+#define DL_RIGID_BODY_FIELDS(FIELD)                                            \
+    FIELD(float, drag, 0) /* v ← v·max(0, 1 − drag·dt) each step */            \
+    FIELD(float, angular_drag, 0.05f) /* the same for the angular velocity */  \
+    FIELD(float, max_angular_velocity, 7) /* rad/s, clamped after each step */ \
+    FIELD(bool, use_gravity, true)                                             \
+    FIELD(bool, is_kinematic, false)
+
 class RigidBody final : public Component {
 public:
+    // The lightest body the solver is given. Content and the console are refused anything
+    // lighter; code that sets less gets this, with one log line.
+    static constexpr float min_mass = 0.01f;  // kg
+
     float mass = 1;
-    float drag = 0;                    // v ← v·max(0, 1 − drag·dt) each step
-    float angular_drag = 0.05f;        // the same for the angular velocity
-    float max_angular_velocity = 7;    // rad/s, clamped after each step
-    bool use_gravity = true;
-    bool is_kinematic = false;
+    DL_FIELDS(DL_RIGID_BODY_FIELDS)
 
     RigidBody();
     ~RigidBody() override;

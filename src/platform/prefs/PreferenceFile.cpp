@@ -1,109 +1,48 @@
 #include "prefs/PreferenceFile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
-#include <cmath>
+#include <cerrno>
 #include <cstdint>
-#include <ctime>
-#include <fstream>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
 #include "core/Log.h"
+#include "prefs/PreferenceAside.h"
+#include "prefs/PreferenceSchema.h"
 
 namespace dl {
 namespace {
 
 namespace fs = std::filesystem;
 
-// STRICT keeps each value exactly as bound; NaN floats are stored as NULL (SQLite has no NaN).
-constexpr const char* create_table_sql =
-    "CREATE TABLE IF NOT EXISTS prefs ("
-    "key TEXT PRIMARY KEY NOT NULL, "
-    "type TEXT NOT NULL CHECK (type IN ('int', 'float')), "
-    "value ANY) STRICT";
 constexpr const char* select_sql = "SELECT key, type, value FROM prefs";
 constexpr const char* upsert_sql =
     "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
-// Errors that mean the file itself cannot be used, as opposed to a busy, full or read-only one
-// that must be left alone.
+// Only content SQLite itself calls damaged may be moved aside. Anything else (no permission, a
+// busy or read-only file, a full disk, a layout we do not know) is about where the file lives or
+// who wrote it, and the player's values may still be in it.
 bool is_damage(int code) {
-    switch (code & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_ERROR:
-        case SQLITE_CANTOPEN:
-        case SQLITE_FORMAT:
-        case SQLITE_SCHEMA:
-        case SQLITE_MISMATCH:
-        case SQLITE_CONSTRAINT:
-            return true;
-        default:
-            return false;
-    }
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-fs::path with_suffix(const fs::path& file, std::string_view suffix) {
-    fs::path result = file;
-    result += std::string(suffix);
-    return result;
+bool is_busy(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-std::string local_stamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &local);
-    return text;
-}
-
-// A name no earlier moved-aside file already has, so one never replaces another.
-fs::path free_aside_name(const fs::path& file) {
-    const std::string base = file.filename().string() + ".corrupt-" + local_stamp();
-    fs::path candidate = file.parent_path() / base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(candidate, ec) || fs::exists(with_suffix(candidate, "-wal"), ec) ||
-                    fs::exists(with_suffix(candidate, "-shm"), ec);
-         ++n) {
-        candidate = file.parent_path() / (base + "-" + std::to_string(n));
-    }
-    return candidate;
-}
-
-// Moves the file and its journal files aside; SQLite finds them again under the new name.
-bool move_aside(const fs::path& file, const fs::path& aside, std::string& error) {
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const fs::path from = with_suffix(file, suffix);
-        if (!fs::exists(from, ec)) continue;
-        fs::rename(from, with_suffix(aside, suffix), ec);
-        if (ec) {
-            error = ec.message();
-            return false;
-        }
-    }
-    return true;
-}
-
-// SQLite would adopt (and on closing delete) a -wal file lying beside a file that is not a
-// database at all, so such a file is recognised before SQLite sees it.
-bool is_foreign_file(const fs::path& file) {
-    static constexpr std::string_view magic{"SQLite format 3\0", 16};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    char header[16];
-    in.read(header, sizeof header);
-    const auto got = static_cast<std::size_t>(in.gcount());
-    return got != 0 && std::string_view(header, got) != magic;
+// SQLite keeps its journal files beside the store, so the folder must take new files.
+bool folder_writable(const fs::path& dir, std::string& why) {
+    if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+    why = std::strerror(errno);
+    return false;
 }
 
 bool read_row(sqlite3_stmt* select, PreferenceFile::Row& row) {
@@ -144,15 +83,21 @@ bool read_row(sqlite3_stmt* select, PreferenceFile::Row& row) {
 std::unique_ptr<PreferenceFile> PreferenceFile::open(const fs::path& data_dir,
                                                      std::vector<Row>& loaded) {
     loaded.clear();
+    constexpr const char* refused = "; left untouched, so nothing can be saved";
     if (data_dir.empty()) {
-        log_line("prefs: no data folder could be found; running without saving");
+        log_line("prefs: no data folder could be found, so nothing can be saved");
         return nullptr;
     }
     std::error_code ec;
     fs::create_directories(data_dir, ec);
     if (ec) {
         log_line("prefs: data folder " + data_dir.string() + " could not be created (" +
-                 ec.message() + "); running without saving");
+                 ec.message() + "), so nothing can be saved");
+        return nullptr;
+    }
+    std::string why;
+    if (!folder_writable(data_dir, why)) {
+        log_line("prefs: data folder " + data_dir.string() + " is not writable (" + why + ")" + refused);
         return nullptr;
     }
 
@@ -160,15 +105,12 @@ std::unique_ptr<PreferenceFile> PreferenceFile::open(const fs::path& data_dir,
     std::unique_ptr<PreferenceFile> store(new PreferenceFile(file));
     Failure first;
     if (is_foreign_file(file)) {
-        first = {SQLITE_NOTADB, sqlite3_errstr(SQLITE_NOTADB)};
+        first = {true, sqlite3_errstr(SQLITE_NOTADB)};
     } else if (store->connect(loaded, first)) {
         return store;
     }
-
-    const bool existed = fs::exists(file, ec);
-    if (!existed || first.usable_file || !is_damage(first.code)) {
-        log_line("prefs: " + file.string() + " could not be opened (" + first.message +
-                 "); running without saving");
+    if (!first.damaged) {
+        log_line("prefs: " + file.string() + " " + first.message + refused);
         return nullptr;
     }
 
@@ -176,7 +118,7 @@ std::unique_ptr<PreferenceFile> PreferenceFile::open(const fs::path& data_dir,
     std::string move_error;
     if (!move_aside(file, aside, move_error)) {
         log_line("prefs: " + std::string(file_name) + " could not be opened (" + first.message +
-                 ") nor moved aside (" + move_error + "); running without saving");
+                 ") nor moved aside (" + move_error + "), so nothing can be saved");
         return nullptr;
     }
     Failure second;
@@ -184,7 +126,7 @@ std::unique_ptr<PreferenceFile> PreferenceFile::open(const fs::path& data_dir,
         log_line("prefs: " + std::string(file_name) + " could not be opened (" + first.message +
                  "); moved aside to " + aside.filename().string() +
                  ", but a fresh one could not be made (" + second.message +
-                 "); running without saving");
+                 "), so nothing can be saved");
         return nullptr;
     }
     log_line("prefs: " + std::string(file_name) + " could not be opened (" + first.message +
@@ -196,20 +138,94 @@ PreferenceFile::~PreferenceFile() { disconnect(); }
 
 bool PreferenceFile::connect(std::vector<Row>& loaded, Failure& why) {
     loaded.clear();
-    const auto fail = [&](int code) {
-        why.code = code;
-        why.message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    const auto refuse = [&](std::string message) {
+        why = {false, std::move(message)};
+        loaded.clear();
         disconnect();
         return false;
     };
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    // A failed SQLite call: damage SQLite found in the content, or anything else about the file.
+    const auto failed = [&](int code, const std::string& doing) {
+        const std::string message = error_;
+        if (is_damage(code)) {
+            why = {true, message};
+            loaded.clear();
+            disconnect();
+            return false;
+        }
+        return refuse(doing + " (" + message + ")");
+    };
+
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        // The operating system's reason ("Permission denied") says more than SQLite's.
+        const int os_error = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+        return refuse("could not be opened (" +
+                      std::string(os_error != 0 ? std::strerror(os_error) : sqlite3_errstr(rc)) + ")");
+    }
     sqlite3_extended_result_codes(db_, 1);
-    // The schema and rows are checked before the journal mode is switched, so that a file found
-    // unusable is moved aside exactly as it was.
-    if ((rc = sqlite3_exec(db_, create_table_sql, nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail(rc);
+    // Until the file is known to be ours, closing must not fold a journal left by a crash into it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db_, static_cast<int>(open_wait.count()));
+    // SQLite quietly opens a file it may not write for reading only.
+    if (sqlite3_db_readonly(db_, "main") == 1) return refuse("is read-only");
+
+    StoreLayout layout;
+    if ((rc = read_store_layout(db_, layout)) != SQLITE_OK) {
+        remember_error(rc);
+        return failed(rc, "could not be read");
+    }
+    if (layout.kind == StoreLayout::Kind::Newer || layout.kind == StoreLayout::Kind::Foreign)
+        return refuse(layout.what);
+    const bool fresh = layout.kind == StoreLayout::Kind::Empty;
+    if (!fresh) {
+        // The table must take the statements this version reads and writes with.
+        for (auto [sql, statement] : {std::pair{select_sql, &select_}, std::pair{upsert_sql, &upsert_}}) {
+            if ((rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr)) != SQLITE_OK) {
+                remember_error(rc);
+                return failed(rc, "has a prefs table this version cannot use");
+            }
+        }
+        if (!load(loaded)) return failed(error_code_, "could not be read");
+    }
+
+    // Only now is anything written: a file found unusable stays exactly as it was.
+    std::string mode;
+    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL",
+                      [](void* out, int, char** values, char**) {
+                          *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+                          return 0;
+                      },
+                      &mode, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        remember_error(rc);
+        return failed(rc, "could not be switched to its journal mode");
+    }
+    if (mode != "wal") return refuse("could not be switched to its journal mode (it stays in " + mode + ")");
+    if (!probe_write(fresh)) {
+        if (is_damage(error_code_)) return failed(error_code_, "");
+        return refuse((failed_busy() ? "is in use by another program (" : "cannot be written (") + error_ + ")");
+    }
+    if (!prepare_all()) return failed(error_code_, "could not be prepared for saving");
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return true;
+}
+
+// A write while nothing is at stake, rather than a failed save after an hour of play. It also
+// stamps the store with this version, which upgrades a file from before versions were kept.
+bool PreferenceFile::probe_write(bool create_table) {
+    std::string sql = "BEGIN IMMEDIATE; ";
+    if (create_table) sql += std::string(kCreatePreferenceTableSql) + "; ";
+    sql += "PRAGMA user_version = " + std::to_string(kPreferenceStoreVersion) + "; COMMIT";
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    remember_error(rc);
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+bool PreferenceFile::prepare_all() {
     const struct {
         const char* sql;
         sqlite3_stmt** statement;
@@ -217,28 +233,17 @@ bool PreferenceFile::connect(std::vector<Row>& loaded, Failure& why) {
                       {"BEGIN IMMEDIATE", &begin_}, {"COMMIT", &commit_},
                       {"ROLLBACK", &rollback_}};
     for (const auto& s : statements) {
-        if ((rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.statement,
-                                     nullptr)) != SQLITE_OK) {
-            return fail(rc);
+        if (*s.statement != nullptr) continue;
+        const int rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.statement, nullptr);
+        if (rc != SQLITE_OK) {
+            remember_error(rc);
+            return false;
         }
-    }
-    if (!load(loaded, why)) {
-        disconnect();
-        return false;
-    }
-    if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        // The file has just been read in full, so this is the place it lives in (locks, shared
-        // memory), not the file, and the file must stay where it is.
-        loaded.clear();
-        fail(rc);
-        why.usable_file = true;
-        return false;
     }
     return true;
 }
 
-bool PreferenceFile::load(std::vector<Row>& loaded, Failure& why) {
+bool PreferenceFile::load(std::vector<Row>& loaded) {
     int rc;
     while ((rc = sqlite3_step(select_)) == SQLITE_ROW) {
         Row row;
@@ -251,9 +256,9 @@ bool PreferenceFile::load(std::vector<Row>& loaded, Failure& why) {
                  "\" holds no usable int or float; ignored");
     }
     if (rc != SQLITE_DONE) {
-        why.code = rc;
-        why.message = sqlite3_errmsg(db_);
+        remember_error(rc);
         loaded.clear();
+        sqlite3_reset(select_);
         return false;
     }
     sqlite3_reset(select_);
@@ -269,10 +274,20 @@ void PreferenceFile::disconnect() {
     db_ = nullptr;
 }
 
+void PreferenceFile::remember_error(int code) {
+    error_code_ = code;
+    error_ = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+}
+
 bool PreferenceFile::step_and_reset(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) remember_error(rc);
     sqlite3_reset(statement);
     return rc == SQLITE_DONE;
+}
+
+void PreferenceFile::set_wait(std::chrono::milliseconds wait) {
+    sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
 }
 
 bool PreferenceFile::begin() { return step_and_reset(begin_); }
@@ -294,9 +309,11 @@ bool PreferenceFile::put(std::string_view key, PreferenceValue value) {
 bool PreferenceFile::commit() { return step_and_reset(commit_); }
 
 void PreferenceFile::rollback() {
-    if (sqlite3_get_autocommit(db_) == 0) step_and_reset(rollback_);
+    if (sqlite3_get_autocommit(db_) != 0) return;
+    sqlite3_step(rollback_);
+    sqlite3_reset(rollback_);
 }
 
-std::string PreferenceFile::error_message() const { return sqlite3_errmsg(db_); }
+bool PreferenceFile::failed_busy() const { return is_busy(error_code_); }
 
 }  // namespace dl

@@ -1,7 +1,9 @@
 #include "prefs/PreferenceStore.h"
 
+#include <algorithm>
 #include <bit>
 #include <string>
+#include <thread>
 
 #include "core/Log.h"
 #include "prefs/PreferenceFile.h"
@@ -16,7 +18,7 @@ PreferenceStore* g_current = nullptr;
 PreferenceStore::PreferenceStore() = default;
 
 PreferenceStore::~PreferenceStore() {
-    flush();
+    save_before_exit();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -26,6 +28,7 @@ bool PreferenceStore::open(const std::filesystem::path& data_dir) {
     file_ = PreferenceFile::open(data_dir, loaded);
     if (!file_) return false;
     // Saved values of an earlier file belong to that file; unsaved writes are kept and saved here.
+    file_->set_wait(play_wait);
     std::erase_if(values_, [](const auto& item) { return !item.second.dirty; });
     for (auto& row : loaded) {
         const auto it = values_.find(row.key);
@@ -95,25 +98,57 @@ void PreferenceStore::flush() {
     commit(last_frame_seconds_);
 }
 
-void PreferenceStore::commit(double now_seconds) {
+bool PreferenceStore::commit(double now_seconds) {
     attempted_ = true;
     last_attempt_seconds_ = now_seconds;
+    if (write_dirty()) return true;
+    log_once("prefs: commit failed",
+             "prefs: saving to " + file_->path().filename().string() + " failed (" +
+                 file_->error_message() + "); the values are kept and saving is retried");
+    return false;
+}
+
+bool PreferenceStore::write_dirty() {
     bool ok = file_->begin();
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
         ok = file_->put((*it)->first, (*it)->second.value);
     }
     ok = ok && file_->commit();
     if (!ok) {
-        const std::string why = file_->error_message();
         file_->rollback();
-        log_once("prefs: commit failed",
-                 "prefs: saving to " + file_->path().filename().string() + " failed (" + why +
-                     "); the values are kept and saving is retried");
-        return;
+        return false;
     }
     for (auto* item : dirty_) item->second.dirty = false;
     dirty_.clear();
     ++commit_count_;
+    return true;
+}
+
+bool PreferenceStore::save_before_exit(std::chrono::milliseconds patience) {
+    if (dirty_.empty() || !file_) return true;
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + patience;
+    // SQLite waits out the lock itself; the loop covers a lock taken again between its tries.
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+        file_->set_wait(std::max(left, std::chrono::milliseconds(0)));
+        if (write_dirty()) {
+            file_->set_wait(play_wait);
+            return true;
+        }
+        if (!file_->failed_busy() || clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    constexpr std::size_t named = 5;
+    std::string keys;
+    for (std::size_t i = 0; i < dirty_.size() && i < named; ++i)
+        keys += (i == 0 ? "\"" : ", \"") + dirty_[i]->first + "\"";
+    if (dirty_.size() > named) keys += " and " + std::to_string(dirty_.size() - named) + " more";
+    log_line("prefs: the last changes could not be saved to " + file_->path().string() + " (" +
+             file_->error_message() + "); lost: " + keys);
+    // Nothing further is tried: the values stay readable in memory only.
+    file_.reset();
+    return false;
 }
 
 std::filesystem::path PreferenceStore::file_path() const {

@@ -1,6 +1,8 @@
 #pragma once
 // Saved int and float values under string keys. Reads and writes touch only memory; changed keys
-// are written to prefs.sqlite in one transaction at most twice a second, and on flush().
+// are written to prefs.sqlite in one transaction at most twice a second, on flush(), and at exit
+// by save_before_exit().
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -20,10 +22,15 @@ class PreferenceFile;
 class PreferenceStore {
 public:
     static constexpr double commit_interval_seconds = 0.5;
+    // How long a save during play waits for another program's write lock: a short hold passes
+    // without a visible stall, and a longer one is retried at the next commit.
+    static constexpr std::chrono::milliseconds play_wait{20};
+    // How long the save at exit keeps trying while another program holds the file.
+    static constexpr std::chrono::milliseconds exit_patience{5000};
 
     // Memory-only until open() succeeds.
     PreferenceStore();
-    // Flushes, and stops being the current store.
+    // Saves as save_before_exit() does, and stops being the current store.
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -45,6 +52,10 @@ public:
     void end_frame(double now_seconds);
     // Saves every changed key now; does nothing when there is none.
     void flush();
+    // The last save: retries for up to `patience` while another program holds the file. When the
+    // changes still cannot be written it says so in one line naming what is lost, goes
+    // memory-only and returns false. True when nothing is left unsaved in the file.
+    bool save_before_exit(std::chrono::milliseconds patience = exit_patience);
 
     // Transactions written to the file (memory-only stores never write one).
     std::uint64_t commit_count() const { return commit_count_; }
@@ -74,7 +85,8 @@ private:
     using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
 
     void write(std::string_view key, PreferenceValue value);
-    void commit(double now_seconds);
+    bool commit(double now_seconds);
+    bool write_dirty();
 
     Map values_;
     // Element pointers of values_ stay valid across inserts, unlike iterators.

@@ -37,15 +37,6 @@ Camera* select_camera(const Scene& scene) {
 
 DL_COMPONENT_AS(dl::Camera, Camera) {
     using dl::Camera;
-    t.field("field_of_view", &Camera::field_of_view);
-    t.field("near_clip", &Camera::near_clip);
-    t.field("far_clip", &Camera::far_clip);
-    t.field("depth", &Camera::depth);
-    t.field("clear_color", &Camera::clear_color);
-    t.field("color_correction", &Camera::color_correction);
-    t.field("correction_contrast", &Camera::correction_contrast);
-    t.field("correction_saturation", &Camera::correction_saturation);
-    t.field("correction_lift", &Camera::correction_lift);
-    t.field("correction_gamma", &Camera::correction_gamma);
+    DL_REGISTER_FIELDS(DL_CAMERA_FIELDS);
     t.property<bool>("enabled", [](const Camera& c) { return c.enabled(); }, [](Camera& c, bool on) { c.set_enabled(on); });
 }

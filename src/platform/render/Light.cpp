@@ -4,9 +4,6 @@
 
 DL_COMPONENT_AS(dl::Light, Light) {
     using dl::Light;
-    t.field("color", &Light::color);
-    t.field("intensity", &Light::intensity);
-    t.field("shadows", &Light::shadows);
-    t.field("shadow_strength", &Light::shadow_strength);
+    DL_REGISTER_FIELDS(DL_LIGHT_FIELDS);
     t.property<bool>("enabled", [](const Light& l) { return l.enabled(); }, [](Light& l, bool on) { l.set_enabled(on); });
 }

@@ -22,7 +22,7 @@ private:
 }  // namespace dl
 
 // Windowed runs get the "window" system instead.
-DL_SYSTEM_FACTORY(renderer, 90) {
+DL_SYSTEM_FACTORY(renderer) {
     if (!options.headless) return nullptr;
     return std::make_unique<dl::NullRenderSystem>(engine, options.width, options.height);
 }

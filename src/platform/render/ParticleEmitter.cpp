@@ -47,7 +47,8 @@ void ParticleEmitter::simulate(float dt) {
         return;
     }
     owed_ += rate * dt;
-    const int whole = static_cast<int>(owed_);
+    // A huge rate owes more than an int holds; the budget caps what is made anyway.
+    const int whole = truncate_to_int(owed_);
     owed_ -= static_cast<float>(whole);
     spawn(whole);
 }
@@ -100,17 +101,7 @@ std::size_t live_particles_everywhere() {
 
 DL_COMPONENT_AS(dl::ParticleEmitter, ParticleEmitter) {
     using dl::ParticleEmitter;
-    t.field("emit", &ParticleEmitter::emit);
-    t.field("rate", &ParticleEmitter::rate);
-    t.field("lifetime", &ParticleEmitter::lifetime);
-    t.field("start_speed", &ParticleEmitter::start_speed);
-    t.field("spread", &ParticleEmitter::spread);
-    t.field("start_size", &ParticleEmitter::start_size);
-    t.field("max_size", &ParticleEmitter::max_size);
-    t.field("gravity", &ParticleEmitter::gravity);
-    t.field("max_particles", &ParticleEmitter::max_particles);
-    t.field("color_over_lifetime", &ParticleEmitter::color_over_lifetime);
-    t.field("simulation_space", &ParticleEmitter::simulation_space, {"Local", "World"});
+    DL_REGISTER_FIELDS(DL_PARTICLE_EMITTER_FIELDS);
     t.property<bool>("enabled", [](const ParticleEmitter& e) { return e.enabled(); },
                      [](ParticleEmitter& e, bool on) { e.set_enabled(on); });
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/FieldList.h"
 #include "render/ListedComponent.h"
 
 namespace dl {
@@ -19,21 +20,24 @@ struct Particle {
     float lifetime = 1;
 };
 
+#define DL_PARTICLE_EMITTER_FIELDS(FIELD)                                                                \
+    FIELD(bool, emit, true)                                                                              \
+    FIELD(float, rate, 20) /* particles per second while emitting */                                     \
+    FIELD(float, lifetime, 1.5f) /* seconds */                                                           \
+    FIELD(float, start_speed, 1.0f) /* metres per second along the object's forward axis */              \
+    FIELD(float, spread, 25) /* degrees of random deviation from forward */                              \
+    FIELD(float, start_size, 0.3f)                                                                       \
+    FIELD(float, max_size, 1.2f)                                                                         \
+    FIELD(float, gravity, 0) /* multiples of world gravity; negative rises */                            \
+    FIELD(int, max_particles, 300) /* this emitter's own cap, below the global budget */                 \
+    FIELD(std::vector<Color>, color_over_lifetime) /* five colours, evenly spaced from birth to death */ \
+    FIELD(SimulationSpace, simulation_space, SimulationSpace::World)
+
 class ParticleEmitter final : public ListedComponent<ParticleEmitter, &RenderRegistry::emitters> {
 public:
     ParticleEmitter();
 
-    bool emit = true;
-    float rate = 20;          // particles per second while emitting
-    float lifetime = 1.5f;    // seconds
-    float start_speed = 1.0f; // metres per second along the object's forward axis
-    float spread = 25;        // degrees of random deviation from forward
-    float start_size = 0.3f;
-    float max_size = 1.2f;
-    float gravity = 0;        // multiples of world gravity; negative rises
-    int max_particles = 300;  // this emitter's own cap, below the global budget
-    std::vector<Color> color_over_lifetime;  // five colours, evenly spaced from birth to death
-    SimulationSpace simulation_space = SimulationSpace::World;
+    DL_FIELDS(DL_PARTICLE_EMITTER_FIELDS)
 
     void update() override;
     // One step of dt seconds: ages, moves and drops particles, then emits.
@@ -60,3 +64,5 @@ private:
 std::size_t live_particles_everywhere();
 
 }  // namespace dl
+
+DL_ENUM_NAMES(dl::SimulationSpace, "Local", "World");

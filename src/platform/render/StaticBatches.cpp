@@ -27,7 +27,8 @@ void StaticBatches::build(const Scene& scene) {
         const Aabb box = transform_aabb(model, {src.bounds_min, src.bounds_max});
         const Vec3 c = box.center();
         const Material& m = r->material();
-        const Key key{static_cast<int>(std::floor(c.x / kCellSize)), static_cast<int>(std::floor(c.z / kCellSize)),
+        // Cells far out (a prop at 1e30) share the outermost cell rather than overflow the cast.
+        const Key key{truncate_to_int(std::floor(c.x / kCellSize)), truncate_to_int(std::floor(c.z / kCellSize)),
                       m.emissive.r, m.emissive.g, m.emissive.b, m.emissive.a, r->cast_shadows};
         auto [it, fresh] = index.try_emplace(key, chunks_.size());
         if (fresh) {

@@ -34,12 +34,7 @@ float TrailRenderer::alpha_of(const TrailPoint& p) const {
 
 DL_COMPONENT_AS(dl::TrailRenderer, TrailRenderer) {
     using dl::TrailRenderer;
-    t.field("emitting", &TrailRenderer::emitting);
-    t.field("width", &TrailRenderer::width);
-    t.field("lifetime", &TrailRenderer::lifetime);
-    t.field("color", &TrailRenderer::color);
-    t.field("min_vertex_distance", &TrailRenderer::min_vertex_distance);
-    t.field("align_to_ground", &TrailRenderer::align_to_ground);
+    DL_REGISTER_FIELDS(DL_TRAIL_RENDERER_FIELDS);
     t.property<bool>("enabled", [](const TrailRenderer& r) { return r.enabled(); },
                      [](TrailRenderer& r, bool on) { r.set_enabled(on); });
 }

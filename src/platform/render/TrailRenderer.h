@@ -4,6 +4,7 @@
 // are laid and the existing ones fade away.
 #include <deque>
 
+#include "core/FieldList.h"
 #include "render/ListedComponent.h"
 
 namespace dl {
@@ -13,15 +14,18 @@ struct TrailPoint {
     double time = 0;  // scaled game time it was laid
 };
 
+#define DL_TRAIL_RENDERER_FIELDS(FIELD)                                \
+    FIELD(bool, emitting, true)                                        \
+    FIELD(float, width, 0.25f)                                         \
+    FIELD(float, lifetime, 3)                                          \
+    FIELD(Color, color, 0.08f, 0.08f, 0.08f, 0.75f)                    \
+    FIELD(float, min_vertex_distance, 0.2f)                            \
+    /* Lies flat (skid marks) instead of turning toward the camera. */ \
+    FIELD(bool, align_to_ground, false)
+
 class TrailRenderer final : public ListedComponent<TrailRenderer, &RenderRegistry::trails> {
 public:
-    bool emitting = true;
-    float width = 0.25f;
-    float lifetime = 3;
-    Color color{0.08f, 0.08f, 0.08f, 0.75f};
-    float min_vertex_distance = 0.2f;
-    // Lies flat (skid marks) instead of turning toward the camera.
-    bool align_to_ground = false;
+    DL_FIELDS(DL_TRAIL_RENDERER_FIELDS)
 
     void late_update() override;
     // Lays or moves the head point and drops expired ones, at game time `now`.

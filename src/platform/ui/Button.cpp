@@ -92,13 +92,7 @@ void Button::on_disable() {
 }  // namespace dl
 
 DL_COMPONENT_AS(dl::Button, Button) {
-    t.field("interactable", &dl::Button::interactable);
-    t.field("key", &dl::Button::key);
-    t.field("pressed_tint", &dl::Button::pressed_tint);
-    t.field("disabled_tint", &dl::Button::disabled_tint);
-    t.field("on_press", &dl::Button::on_press);
-    t.field("on_release", &dl::Button::on_release);
-    t.field("on_click", &dl::Button::on_click);
+    DL_REGISTER_FIELDS(DL_BUTTON_FIELDS);
     t.property<bool>("held", &dl::Button::held, nullptr);
     t.op("ui_press", &dl::Button::ui_press);
     t.op("ui_release", &dl::Button::ui_release);

@@ -8,20 +8,24 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "ui/PointerHandler.h"
 #include "ui/UiBinding.h"
 
 namespace dl {
 
+#define DL_BUTTON_FIELDS(FIELD)                                \
+    FIELD(bool, interactable, true)                            \
+    FIELD(std::string, key) /* SDL key name; empty for none */ \
+    FIELD(Color, pressed_tint, 0.7f, 0.7f, 0.7f, 1)            \
+    FIELD(Color, disabled_tint, 0.8f, 0.8f, 0.8f, 0.5f)        \
+    FIELD(UiBindings, on_press)                                \
+    FIELD(UiBindings, on_release)                              \
+    FIELD(UiBindings, on_click)
+
 class Button final : public Component, public PointerHandler {
 public:
-    bool interactable = true;
-    std::string key;  // SDL key name; empty for none
-    Color pressed_tint{0.7f, 0.7f, 0.7f, 1};
-    Color disabled_tint{0.8f, 0.8f, 0.8f, 0.5f};
-    UiBindings on_press;
-    UiBindings on_release;
-    UiBindings on_click;
+    DL_FIELDS(DL_BUTTON_FIELDS)
 
     bool held() const { return held_; }
     int finger_count() const { return static_cast<int>(pointers_.size()); }

@@ -45,7 +45,5 @@ const std::vector<Canvas*>& Canvas::enabled_canvases() { return canvas_list(); }
 }  // namespace dl
 
 DL_COMPONENT_AS(dl::Canvas, Canvas) {
-    t.field("sort_order", &dl::Canvas::sort_order);
-    t.field("scale_mode", &dl::Canvas::scale_mode, {"expand", "match_height", "match_width"});
-    t.field("reference_size", &dl::Canvas::reference_size);
+    DL_REGISTER_FIELDS(DL_CANVAS_FIELDS);
 }

@@ -13,19 +13,23 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "math/Math.h"
 
 namespace dl {
 
 enum class CanvasScaleMode { expand, match_height, match_width };
 
+#define DL_CANVAS_FIELDS(FIELD)                                 \
+    FIELD(int, sort_order, 0)                                   \
+    FIELD(CanvasScaleMode, scale_mode, CanvasScaleMode::expand) \
+    FIELD(Vec2, reference_size, kReferenceSize)
+
 class Canvas final : public Component {
 public:
     static constexpr Vec2 kReferenceSize{1280, 720};
 
-    int sort_order = 0;
-    CanvasScaleMode scale_mode = CanvasScaleMode::expand;
-    Vec2 reference_size = kReferenceSize;
+    DL_FIELDS(DL_CANVAS_FIELDS)
 
     float scale_for(Vec2 window_size) const;
     // The canvas size in reference units for a window.
@@ -45,3 +49,5 @@ private:
 };
 
 }  // namespace dl
+
+DL_ENUM_NAMES(dl::CanvasScaleMode, "expand", "match_height", "match_width");

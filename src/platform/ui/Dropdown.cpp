@@ -1,5 +1,6 @@
 #include "ui/Dropdown.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameObject.h"
@@ -28,6 +29,20 @@ void Dropdown::hide() {
 void Dropdown::set_value(int index) {
     value = index;
     notify_if_changed();
+}
+
+void Dropdown::use_alternative_options() {
+    if (alternative_options.empty()) return;
+    const std::size_t n = std::min(options.size(), alternative_options.size());
+    std::copy_n(alternative_options.begin(), n, options.begin());
+    if (alternative_options.size() != options.size())
+        log_once("ui.dropdown.alternatives." + game_object().path(),
+                 game_object().path() + ": Dropdown.alternative_options: " + std::to_string(alternative_options.size()) +
+                     " entries for " + std::to_string(options.size()) + " options");
+}
+
+std::string Dropdown::caption() const {
+    return value >= 0 && value < static_cast<int>(options.size()) ? options[value] : std::string();
 }
 
 void Dropdown::notify_if_changed() {
@@ -87,14 +102,13 @@ void Dropdown::arrange() {
 
 void Dropdown::draw_caption(DrawBuilder& out, const UiRect& rect) {
     const Vec2 size = rect.rect_size();
-    std::string caption;
-    if (value >= 0 && value < static_cast<int>(options.size())) caption = options[value];
-    else if (!options.empty())
+    const std::string shown = caption();
+    if (!options.empty() && (value < 0 || value >= static_cast<int>(options.size())))
         log_once("ui.dropdown.value." + game_object().path(),
                  game_object().path() + ": Dropdown.value: " + std::to_string(value) + " is not an entry (" +
                      std::to_string(options.size()) + " options)");
     const float arrow = std::min(size.y * 0.35f, 18.0f);
-    caption_.update(caption, text_params(rect, {size.x - 3 * kPadding - arrow, size.y}, font_size, false,
+    caption_.update(shown, text_params(rect, {size.x - 3 * kPadding - arrow, size.y}, font_size, false,
                                          TextAlign::left, false, 1, 0));
     draw_text_mesh(out, caption_, rect, {kPadding, 0}, text_color, {}, false, {}, {});
     // The small arrow at the right says it opens.
@@ -129,17 +143,11 @@ void Dropdown::draw_list(DrawBuilder& out, const UiRect& rect) {
 }  // namespace dl
 
 DL_COMPONENT_AS(dl::Dropdown, Dropdown) {
-    t.field("options", &dl::Dropdown::options);
-    t.field("value", &dl::Dropdown::value);
-    t.field("interactable", &dl::Dropdown::interactable);
-    t.field("font_size", &dl::Dropdown::font_size);
-    t.field("text_color", &dl::Dropdown::text_color);
-    t.field("list_color", &dl::Dropdown::list_color);
-    t.field("highlight_color", &dl::Dropdown::highlight_color);
-    t.field("item_height", &dl::Dropdown::item_height);
-    t.field("on_value_changed", &dl::Dropdown::on_value_changed);
+    DL_REGISTER_FIELDS(DL_DROPDOWN_FIELDS);
     t.property<bool>("is_open", &dl::Dropdown::is_open, nullptr);
+    t.property<std::string>("caption", &dl::Dropdown::caption, nullptr);
     t.op("show", &dl::Dropdown::show);
     t.op("hide", &dl::Dropdown::hide);
     t.op("set_value", &dl::Dropdown::set_value);
+    t.op("use_alternative_options", &dl::Dropdown::use_alternative_options);
 }

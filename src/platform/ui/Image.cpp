@@ -44,17 +44,6 @@ bool Image::hit(Vec2 p, Vec2 size) const {
 }  // namespace dl
 
 DL_COMPONENT_AS(dl::Image, Image) {
-    t.field("color", &dl::Image::color);
-    t.field("shape", &dl::Image::shape,
-            {"rectangle", "rounded_rectangle", "circle", "ring", "arrow_left", "arrow_right", "arrow_up", "arrow_down"});
-    t.field("corner_radius", &dl::Image::corner_radius);
-    t.field("ring_thickness", &dl::Image::ring_thickness);
-    t.field("fill_method", &dl::Image::fill_method, {"horizontal", "vertical", "radial"});
-    t.field("fill_amount", &dl::Image::fill_amount);
-    t.field("fill_origin", &dl::Image::fill_origin);
-    t.field("fill_clockwise", &dl::Image::fill_clockwise);
-    t.field("padlock", &dl::Image::padlock);
-    t.field("padlock_color", &dl::Image::padlock_color);
-    t.field("raycast_target", &dl::Image::raycast_target);
+    DL_REGISTER_FIELDS(DL_IMAGE_FIELDS);
     t.property<bool>("enabled", &dl::Component::enabled, &dl::Component::set_enabled);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "ui/ShapeGeometry.h"
 
 namespace dl {
@@ -12,19 +13,22 @@ namespace dl {
 class DrawBuilder;
 class UiRect;
 
+#define DL_IMAGE_FIELDS(FIELD)                             \
+    FIELD(Color, color, Color::white())                    \
+    FIELD(ImageShape, shape, ImageShape::rectangle)        \
+    FIELD(float, corner_radius, 12)                        \
+    FIELD(float, ring_thickness, 0.2f)                     \
+    FIELD(FillMethod, fill_method, FillMethod::horizontal) \
+    FIELD(float, fill_amount, 1)                           \
+    FIELD(int, fill_origin, 0) /* see FillParams */        \
+    FIELD(bool, fill_clockwise, true)                      \
+    FIELD(bool, padlock, false)                            \
+    FIELD(Color, padlock_color, 0.1f, 0.1f, 0.12f, 1)      \
+    FIELD(bool, raycast_target, true)
+
 class Image final : public Component {
 public:
-    Color color = Color::white();
-    ImageShape shape = ImageShape::rectangle;
-    float corner_radius = 12;
-    float ring_thickness = 0.2f;
-    FillMethod fill_method = FillMethod::horizontal;
-    float fill_amount = 1;
-    int fill_origin = 0;  // see FillParams
-    bool fill_clockwise = true;
-    bool padlock = false;
-    Color padlock_color{0.1f, 0.1f, 0.12f, 1};
-    bool raycast_target = true;
+    DL_FIELDS(DL_IMAGE_FIELDS)
 
     // A multiplier the owning widget sets (a button's pressed tint).
     void set_tint(Color tint) { tint_ = tint; }

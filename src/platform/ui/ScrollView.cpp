@@ -93,13 +93,7 @@ void ScrollView::arrange() {
 }  // namespace dl
 
 DL_COMPONENT_AS(dl::ScrollView, ScrollView) {
-    t.field("content", &dl::ScrollView::content);
-    t.field("horizontal", &dl::ScrollView::horizontal);
-    t.field("vertical", &dl::ScrollView::vertical);
-    t.field("interactable", &dl::ScrollView::interactable);
-    t.field("clip", &dl::ScrollView::clip);
-    t.field("horizontal_scrollbar", &dl::ScrollView::horizontal_scrollbar);
-    t.field("vertical_scrollbar", &dl::ScrollView::vertical_scrollbar);
+    DL_REGISTER_FIELDS(DL_SCROLL_VIEW_FIELDS);
     t.property<dl::Vec2>("normalized_position", &dl::ScrollView::normalized_position,
                          &dl::ScrollView::set_normalized_position);
 }

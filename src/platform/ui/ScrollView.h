@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "ui/PointerHandler.h"
 
 namespace dl {
@@ -15,18 +16,21 @@ namespace dl {
 class Scrollbar;
 class UiRect;
 
+#define DL_SCROLL_VIEW_FIELDS(FIELD)            \
+    FIELD(Ref<UiRect>, content)                 \
+    FIELD(bool, horizontal, true)               \
+    FIELD(bool, vertical, true)                 \
+    FIELD(bool, interactable, true)             \
+    FIELD(bool, clip, true)                     \
+    FIELD(Ref<Scrollbar>, horizontal_scrollbar) \
+    FIELD(Ref<Scrollbar>, vertical_scrollbar)
+
 class ScrollView final : public Component, public PointerHandler {
 public:
     // Finger travel in window pixels before a drag leaves a button for the view.
     static constexpr float kDragThreshold = 10;
 
-    Ref<UiRect> content;
-    bool horizontal = true;
-    bool vertical = true;
-    bool interactable = true;
-    bool clip = true;
-    Ref<Scrollbar> horizontal_scrollbar;
-    Ref<Scrollbar> vertical_scrollbar;
+    DL_FIELDS(DL_SCROLL_VIEW_FIELDS)
 
     Vec2 normalized_position() const;
     void set_normalized_position(Vec2 p);

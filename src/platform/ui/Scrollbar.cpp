@@ -91,12 +91,6 @@ void Scrollbar::arrange() {
 }  // namespace dl
 
 DL_COMPONENT_AS(dl::Scrollbar, Scrollbar) {
-    t.field("value", &dl::Scrollbar::value);
-    t.field("size", &dl::Scrollbar::size);
-    t.field("number_of_steps", &dl::Scrollbar::number_of_steps);
-    t.field("direction", &dl::Scrollbar::direction, {"left_to_right", "right_to_left", "top_to_bottom", "bottom_to_top"});
-    t.field("interactable", &dl::Scrollbar::interactable);
-    t.field("handle_rect", &dl::Scrollbar::handle_rect);
-    t.field("on_value_changed", &dl::Scrollbar::on_value_changed);
+    DL_REGISTER_FIELDS(DL_SCROLLBAR_FIELDS);
     t.op("set_value", &dl::Scrollbar::set_value);
 }

@@ -3,6 +3,7 @@
 // (the handle's parent rect). With number_of_steps >= 2 the value snaps to that many evenly
 // spaced positions (2 makes a two-position switch).
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "ui/PointerHandler.h"
 #include "ui/SliderDirection.h"
 #include "ui/UiBinding.h"
@@ -11,15 +12,18 @@ namespace dl {
 
 class UiRect;
 
+#define DL_SCROLLBAR_FIELDS(FIELD)                                  \
+    FIELD(float, value, 0)                                          \
+    FIELD(float, size, 0.2f)                                        \
+    FIELD(int, number_of_steps, 0)                                  \
+    FIELD(SlideDirection, direction, SlideDirection::left_to_right) \
+    FIELD(bool, interactable, true)                                 \
+    FIELD(Ref<UiRect>, handle_rect)                                 \
+    FIELD(ValueBindings, on_value_changed)
+
 class Scrollbar final : public Component, public PointerHandler {
 public:
-    float value = 0;
-    float size = 0.2f;
-    int number_of_steps = 0;
-    SlideDirection direction = SlideDirection::left_to_right;
-    bool interactable = true;
-    Ref<UiRect> handle_rect;
-    UiBindings on_value_changed;
+    DL_FIELDS(DL_SCROLLBAR_FIELDS)
 
     void set_value(float v);
 

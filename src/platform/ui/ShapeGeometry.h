@@ -3,6 +3,7 @@
 // units, origin top left, y down), and the fill-amount clip applied to them.
 #include <vector>
 
+#include "core/FieldList.h"
 #include "math/Math.h"
 
 namespace dl {
@@ -35,3 +36,7 @@ struct FillParams {
 void clip_to_fill(std::vector<Vec2>& triangles, Vec2 size, const FillParams& fill);
 
 }  // namespace dl
+
+DL_ENUM_NAMES(dl::ImageShape, "rectangle", "rounded_rectangle", "circle", "ring", "arrow_left", "arrow_right",
+              "arrow_up", "arrow_down");
+DL_ENUM_NAMES(dl::FillMethod, "horizontal", "vertical", "radial");

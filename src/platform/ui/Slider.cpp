@@ -92,15 +92,7 @@ void Slider::arrange() {
 }  // namespace dl
 
 DL_COMPONENT_AS(dl::Slider, Slider) {
-    t.field("value", &dl::Slider::value);
-    t.field("min_value", &dl::Slider::min_value);
-    t.field("max_value", &dl::Slider::max_value);
-    t.field("whole_numbers", &dl::Slider::whole_numbers);
-    t.field("direction", &dl::Slider::direction, {"left_to_right", "right_to_left", "top_to_bottom", "bottom_to_top"});
-    t.field("interactable", &dl::Slider::interactable);
-    t.field("fill_rect", &dl::Slider::fill_rect);
-    t.field("handle_rect", &dl::Slider::handle_rect);
-    t.field("on_value_changed", &dl::Slider::on_value_changed);
+    DL_REGISTER_FIELDS(DL_SLIDER_FIELDS);
     t.property<float>("normalized_value", &dl::Slider::normalized_value, nullptr);
     t.op("set_value", &dl::Slider::set_value);
 }

@@ -4,6 +4,7 @@
 // handle rect sits at the value (both by their anchors, inside their parent rect, which is also
 // the track the finger is measured against). on_value_changed gets the new value.
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "ui/PointerHandler.h"
 #include "ui/SliderDirection.h"
 #include "ui/UiBinding.h"
@@ -12,17 +13,20 @@ namespace dl {
 
 class UiRect;
 
+#define DL_SLIDER_FIELDS(FIELD)                                     \
+    FIELD(float, value, 0)                                          \
+    FIELD(float, min_value, 0)                                      \
+    FIELD(float, max_value, 1)                                      \
+    FIELD(bool, whole_numbers, false)                               \
+    FIELD(SlideDirection, direction, SlideDirection::left_to_right) \
+    FIELD(bool, interactable, true)                                 \
+    FIELD(Ref<UiRect>, fill_rect)                                   \
+    FIELD(Ref<UiRect>, handle_rect)                                 \
+    FIELD(ValueBindings, on_value_changed)
+
 class Slider final : public Component, public PointerHandler {
 public:
-    float value = 0;
-    float min_value = 0;
-    float max_value = 1;
-    bool whole_numbers = false;
-    SlideDirection direction = SlideDirection::left_to_right;
-    bool interactable = true;
-    Ref<UiRect> fill_rect;
-    Ref<UiRect> handle_rect;
-    UiBindings on_value_changed;
+    DL_FIELDS(DL_SLIDER_FIELDS)
 
     void set_value(float v);
     float normalized_value() const;

@@ -1,5 +1,6 @@
 #pragma once
 // Which way a slider's or scrollbar's value grows on the screen.
+#include "core/FieldList.h"
 #include "math/Math.h"
 
 namespace dl {
@@ -19,3 +20,5 @@ inline float position_along(SlideDirection d, Vec2 local, Vec2 size) {
 }
 
 }  // namespace dl
+
+DL_ENUM_NAMES(dl::SlideDirection, "left_to_right", "right_to_left", "top_to_bottom", "bottom_to_top");

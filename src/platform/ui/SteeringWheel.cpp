@@ -71,13 +71,7 @@ void SteeringWheel::on_disable() { finger_ = kNone; }
 }  // namespace dl
 
 DL_COMPONENT_AS(dl::SteeringWheel, SteeringWheel) {
-    t.field("max_angle", &dl::SteeringWheel::max_angle);
-    t.field("return_speed", &dl::SteeringWheel::return_speed);
-    t.field("key_turn_speed", &dl::SteeringWheel::key_turn_speed);
-    t.field("left_key", &dl::SteeringWheel::left_key);
-    t.field("right_key", &dl::SteeringWheel::right_key);
-    t.field("interactable", &dl::SteeringWheel::interactable);
-    t.field("rotate_rect", &dl::SteeringWheel::rotate_rect);
+    DL_REGISTER_FIELDS(DL_STEERING_WHEEL_FIELDS);
     t.property<float>("value", &dl::SteeringWheel::value, nullptr);
     t.property<float>("angle", &dl::SteeringWheel::angle, nullptr);
     t.op("set_target", &dl::SteeringWheel::set_target);

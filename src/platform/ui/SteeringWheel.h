@@ -10,19 +10,24 @@
 #include <string>
 
 #include "core/Component.h"
+#include "core/FieldList.h"
+#include "input/KeyNames.h"
 #include "ui/PointerHandler.h"
 
 namespace dl {
 
+#define DL_STEERING_WHEEL_FIELDS(FIELD)              \
+    FIELD(float, max_angle, 180)                     \
+    FIELD(float, return_speed, 360)                  \
+    FIELD(float, key_turn_speed, 360)                \
+    FIELD(std::string, left_key, key_name("Left"))   \
+    FIELD(std::string, right_key, key_name("Right")) \
+    FIELD(bool, interactable, true)                  \
+    FIELD(bool, rotate_rect, true)
+
 class SteeringWheel final : public Component, public PointerHandler {
 public:
-    float max_angle = 180;
-    float return_speed = 360;
-    float key_turn_speed = 360;
-    std::string left_key = "Left";
-    std::string right_key = "Right";
-    bool interactable = true;
-    bool rotate_rect = true;
+    DL_FIELDS(DL_STEERING_WHEEL_FIELDS)
 
     float angle() const { return angle_; }
     float value() const;

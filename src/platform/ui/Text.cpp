@@ -51,6 +51,16 @@ bool Text::update_layout(const UiRect& rect) {
                                           outline ? outline_width : 0));
 }
 
+Vec2 Text::text_size() const {
+    const UiRect* rect = get_component<UiRect>();
+    if (!rect || !rect->laid_out() || rect->canvas_scale() <= 0) return {};
+    // Measured on a mesh of its own: a query never disturbs the cached layout that is drawn.
+    TextMesh measured;
+    measured.update(text, text_params(*rect, rect->rect_size(), font_size, bold, alignment, wrap, line_spacing,
+                                      outline ? outline_width : 0));
+    return measured.extent() / rect->canvas_scale();
+}
+
 void Text::draw(DrawBuilder& out, const UiRect& rect) {
     update_layout(rect);
     Color oc = outline_color;
@@ -63,20 +73,7 @@ void Text::draw(DrawBuilder& out, const UiRect& rect) {
 }  // namespace dl
 
 DL_COMPONENT_AS(dl::Text, Text) {
-    t.field("text", &dl::Text::text);
-    t.field("font_size", &dl::Text::font_size);
-    t.field("color", &dl::Text::color);
-    t.field("bold", &dl::Text::bold);
-    t.field("alignment", &dl::Text::alignment,
-            {"top_left", "top", "top_right", "left", "center", "right", "bottom_left", "bottom", "bottom_right"});
-    t.field("wrap", &dl::Text::wrap);
-    t.field("line_spacing", &dl::Text::line_spacing);
-    t.field("outline", &dl::Text::outline);
-    t.field("outline_color", &dl::Text::outline_color);
-    t.field("outline_width", &dl::Text::outline_width);
-    t.field("shadow", &dl::Text::shadow);
-    t.field("shadow_color", &dl::Text::shadow_color);
-    t.field("shadow_offset", &dl::Text::shadow_offset);
-    t.field("raycast_target", &dl::Text::raycast_target);
+    DL_REGISTER_FIELDS(DL_TEXT_FIELDS);
     t.property<bool>("enabled", &dl::Component::enabled, &dl::Component::set_enabled);
+    t.property<dl::Vec2>("text_size", &dl::Text::text_size, nullptr);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "ui/TextMesh.h"
 
 namespace dl {
@@ -12,26 +13,32 @@ namespace dl {
 class DrawBuilder;
 class UiRect;
 
+#define DL_TEXT_FIELDS(FIELD)                                                  \
+    FIELD(std::string, text)                                                   \
+    FIELD(float, font_size, 24)                                                \
+    FIELD(Color, color, Color::white())                                        \
+    FIELD(bool, bold, false)                                                   \
+    FIELD(TextAlign, alignment, TextAlign::center)                             \
+    FIELD(bool, wrap, false)                                                   \
+    FIELD(float, line_spacing, 1)                                              \
+    FIELD(bool, outline, false)                                                \
+    FIELD(Color, outline_color, 0, 0, 0, 0.85f)                                \
+    FIELD(float, outline_width, 1.5f)                                          \
+    FIELD(bool, shadow, false)                                                 \
+    FIELD(Color, shadow_color, 0, 0, 0, 0.6f)                                  \
+    FIELD(Vec2, shadow_offset, 2, 2)                                           \
+    /* Texts let pointers through to what is under them unless this is set. */ \
+    FIELD(bool, raycast_target, false)
+
 class Text final : public Component {
 public:
-    std::string text;
-    float font_size = 24;
-    Color color = Color::white();
-    bool bold = false;
-    TextAlign alignment = TextAlign::center;
-    bool wrap = false;
-    float line_spacing = 1;
-    bool outline = false;
-    Color outline_color{0, 0, 0, 0.85f};
-    float outline_width = 1.5f;
-    bool shadow = false;
-    Color shadow_color{0, 0, 0, 0.6f};
-    Vec2 shadow_offset{2, 2};
-    // Texts let pointers through to what is under them unless this is set.
-    bool raycast_target = false;
+    DL_FIELDS(DL_TEXT_FIELDS)
 
     // Brings the cached layout up to date for the rect; true when it had to lay out again.
     bool update_layout(const UiRect& rect);
+    // Width and height the text covers at its rect's current scale, in reference units; (0, 0)
+    // before the rect is laid out. Lets a check see whether a label fits its box.
+    Vec2 text_size() const;
     void draw(DrawBuilder& out, const UiRect& rect);
     const TextMesh& mesh() const { return mesh_; }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FieldList.h"
 #include "math/Math.h"
 
 namespace dl {
@@ -60,3 +61,6 @@ private:
 std::u32string decode_utf8(const std::string& text);
 
 }  // namespace dl
+
+DL_ENUM_NAMES(dl::TextAlign, "top_left", "top", "top_right", "left", "center", "right", "bottom_left", "bottom",
+              "bottom_right");

@@ -63,8 +63,10 @@ void call_one(const UiBinding& b, const std::string& where, const std::optional<
 
 }  // namespace
 
-void invoke_bindings(const UiBindings& bindings, const Component& source, const char* event,
-                     const std::optional<nlohmann::json>& value) {
+namespace {
+
+template <class List>
+void invoke_all(const List& bindings, const Component& source, const char* event, const std::optional<nlohmann::json>& value) {
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         const std::string where =
             source.game_object().path() + ": " + source.type_name() + "." + event + "[" + std::to_string(i) + "]";
@@ -74,13 +76,87 @@ void invoke_bindings(const UiBindings& bindings, const Component& source, const 
     }
 }
 
-nlohmann::json FieldTraits<UiBinding>::to_json(const UiBinding& b) {
+const char* wanted(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::Int: return "a whole number";
+        case ArgKind::Bool: return "true or false";
+        case ArgKind::Float: return "a number";
+        case ArgKind::String: return "a string";
+        case ArgKind::None: break;
+    }
+    return "no argument";
+}
+
+// The argument as the operation will read it; throws ValueError when it does not fit.
+void check_argument(ArgKind kind, const nlohmann::json& arg) {
+    int i = 0;
+    bool b = false;
+    std::string s;
+    switch (kind) {
+        case ArgKind::Int: FieldTraits<int>::from_json(arg, i, RefResolver::none()); break;
+        case ArgKind::Bool: FieldTraits<bool>::from_json(arg, b, RefResolver::none()); break;
+        case ArgKind::Float: (void)float_from_json(arg); break;
+        case ArgKind::String: FieldTraits<std::string>::from_json(arg, s, RefResolver::none()); break;
+        case ArgKind::None: break;
+    }
+}
+
+}  // namespace
+
+void invoke_bindings(const UiBindings& bindings, const Component& source, const char* event) {
+    invoke_all(bindings, source, event, std::nullopt);
+}
+
+void invoke_bindings(const ValueBindings& bindings, const Component& source, const char* event, const nlohmann::json& value) {
+    invoke_all(bindings, source, event, value);
+}
+
+void check_binding(const UiBinding& b, bool value_event) {
+    const auto dot = b.operation.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == b.operation.size())
+        throw ValueError("operation \"" + b.operation + "\" is not written Type.Operation");
+    const std::string type = b.operation.substr(0, dot), op_name = b.operation.substr(dot + 1);
+    ArgKind kind = ArgKind::Bool;
+    if (type == "GameObject") {
+        if (op_name != "set_active") throw ValueError("GameObject has no operation \"" + op_name + "\" (it has set_active)");
+    } else {
+        const TypeInfo* info = Registry::instance().find(type);
+        if (!info) throw ValueError("operation \"" + b.operation + "\": no component type \"" + type + "\"");
+        const OperationInfo* op = info->operation(op_name);
+        if (!op) {
+            const bool routine = info->routine(op_name) != nullptr;
+            throw ValueError(type + " has no operation \"" + op_name + "\"" + (routine ? " (it is a routine, which buttons cannot start)" : ""));
+        }
+        kind = op->arg;
+        if (b.target) {
+            if (!b.target->component_by_type(type)) throw ValueError("the target " + b.target->path() + " has no " + type);
+        }
+    }
+    if (!b.target) throw ValueError("a binding needs a \"target\" object");
+    if (kind == ArgKind::None) {
+        if (!b.argument.is_null()) throw ValueError(b.operation + " takes no argument");
+        return;
+    }
+    if (b.argument.is_null()) {
+        if (value_event) return;  // the event's value is the argument
+        throw ValueError(b.operation + " needs an argument (" + wanted(kind) + ")");
+    }
+    try {
+        check_argument(kind, b.argument);
+    } catch (const ValueError& e) {
+        throw ValueError("argument: " + std::string(e.what()));
+    }
+}
+
+namespace detail {
+
+nlohmann::json binding_to_json(const UiBinding& b) {
     nlohmann::json j = {{"target", FieldTraits<Ref<GameObject>>::to_json(b.target)}, {"operation", b.operation}};
     if (!b.argument.is_null()) j["argument"] = b.argument;
     return j;
 }
 
-void FieldTraits<UiBinding>::from_json(const nlohmann::json& j, UiBinding& out, const RefResolver& resolver) {
+void binding_from_json(const nlohmann::json& j, UiBinding& out, const RefResolver& resolver, bool value_event) {
     if (!j.is_object()) throw ValueError("expected a binding {\"target\", \"operation\", \"argument\"}, got " + describe_json(j));
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "target" && it.key() != "operation" && it.key() != "argument")
@@ -89,8 +165,6 @@ void FieldTraits<UiBinding>::from_json(const nlohmann::json& j, UiBinding& out, 
         throw ValueError("a binding needs \"operation\": \"Type.Operation\"");
     UiBinding b;
     b.operation = j["operation"].get<std::string>();
-    if (b.operation.find('.') == std::string::npos)
-        throw ValueError("operation \"" + b.operation + "\" is not written Type.Operation");
     if (j.contains("target")) {
         try {
             FieldTraits<Ref<GameObject>>::from_json(j["target"], b.target, resolver);
@@ -98,8 +172,15 @@ void FieldTraits<UiBinding>::from_json(const nlohmann::json& j, UiBinding& out, 
             throw ValueError(std::string("target: ") + e.what());
         }
     }
-    if (j.contains("argument")) b.argument = j["argument"];
+    if (j.contains("argument")) {
+        // The argument is copied and printed, both of which recurse.
+        if (json_deeper_than(j["argument"], 1)) throw ValueError("argument: expected one value, got " + describe_json(j["argument"]));
+        b.argument = j["argument"];
+    }
+    check_binding(b, value_event);
     out = std::move(b);
 }
+
+}  // namespace detail
 
 }  // namespace dl

@@ -45,10 +45,6 @@ bool UiRect::contains_window_point(Vec2 window_point) const {
 }  // namespace dl
 
 DL_COMPONENT_AS(dl::UiRect, UiRect) {
-    t.field("anchor_min", &dl::UiRect::anchor_min);
-    t.field("anchor_max", &dl::UiRect::anchor_max);
-    t.field("pivot", &dl::UiRect::pivot);
-    t.field("anchored_position", &dl::UiRect::anchored_position);
-    t.field("size", &dl::UiRect::size);
+    DL_REGISTER_FIELDS(DL_UI_RECT_FIELDS);
     t.property<float>("rotation", &dl::UiRect::rotation, &dl::UiRect::set_rotation);
 }

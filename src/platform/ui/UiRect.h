@@ -8,17 +8,21 @@
 // counter-clockwise on screen) and its local x/y scale, both about the pivot — so a needle is
 // turned the way any object is turned.
 #include "core/Component.h"
+#include "core/FieldList.h"
 #include "ui/Affine2D.h"
 
 namespace dl {
 
+#define DL_UI_RECT_FIELDS(FIELD)         \
+    FIELD(Vec2, anchor_min, 0.5f, 0.5f)  \
+    FIELD(Vec2, anchor_max, 0.5f, 0.5f)  \
+    FIELD(Vec2, pivot, 0.5f, 0.5f)       \
+    FIELD(Vec2, anchored_position, 0, 0) \
+    FIELD(Vec2, size, 100, 100)
+
 class UiRect final : public Component {
 public:
-    Vec2 anchor_min{0.5f, 0.5f};
-    Vec2 anchor_max{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchored_position{0, 0};
-    Vec2 size{100, 100};
+    DL_FIELDS(DL_UI_RECT_FIELDS)
 
     // Rotation about z in degrees (the Transform's local z angle).
     float rotation() const;
@@ -46,11 +50,11 @@ public:
     float canvas_scale() const { return canvas_scale_; }
     bool laid_out() const { return laid_out_; }
 
-    void set_layout(const Affine2D& to_window, Vec2 size, Vec2 top_left_in_parent, float canvas_scale) {
+    void set_layout(const Affine2D& to_window, Vec2 laid_out_size, Vec2 top_left_in_parent, float scale) {
         to_window_ = to_window;
-        size_ = size;
+        size_ = laid_out_size;
         top_left_in_parent_ = top_left_in_parent;
-        canvas_scale_ = canvas_scale;
+        canvas_scale_ = scale;
         laid_out_ = true;
     }
 

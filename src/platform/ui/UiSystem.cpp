@@ -297,7 +297,7 @@ Component* UiSystem::captured_by(std::int64_t id) const {
 
 }  // namespace dl
 
-DL_SYSTEM_FACTORY(ui, 80) {
+DL_SYSTEM_FACTORY(ui) {
     auto ui = std::make_unique<dl::UiSystem>(engine);
     ui->set_drawing(!options.headless);
     return ui;

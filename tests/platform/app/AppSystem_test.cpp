@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -8,26 +7,25 @@
 #include "prefs/PreferenceStore.h"
 #include "services/Quit.h"
 
+#include "kit/TempDir.h"
+
 namespace dl {
 namespace {
 
 class AppSystemTest : public testing::Test {
 protected:
     AppSystemTest() {
-        dir_ = std::filesystem::temp_directory_path() / ("dl_app_system_" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir_);
-        EXPECT_TRUE(store.open(dir_));
+        EXPECT_TRUE(store.open(dir_.path()));
         store.make_current();
         engine.add_system(system);
     }
     ~AppSystemTest() override {
         engine.remove_system(system);
         store.close();
-        std::filesystem::remove_all(dir_);
         clear_quit_request();
     }
 
-    std::filesystem::path dir_;
+    test::TempDir dir_{"dl-app-system"};
     PreferenceStore store;
     Engine engine{1};
     AppSystem system{engine};

@@ -5,6 +5,8 @@
 
 #include "app/CommandLine.h"
 
+#include "kit/Cases.h"
+
 namespace dl {
 namespace {
 
@@ -72,6 +74,10 @@ TEST(CommandLine, HelpListsEveryOptionOnItsOwnLine) {
 struct BadCase {
     std::vector<std::string> args;
     const char* message;
+    friend std::ostream& operator<<(std::ostream& os, const BadCase& c) {
+        for (const auto& a : c.args) os << a << (a.ends_with("=") ? " empty " : " ");
+        return os;
+    }
 };
 
 class BadCommandLine : public testing::TestWithParam<BadCase> {};
@@ -99,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--size", "800x"}, "--size: expected WIDTHxHEIGHT with both from 1 to 16384, got \"800x\""},
         BadCase{{"--size", "99999x600"}, "--size: expected WIDTHxHEIGHT with both from 1 to 16384, got \"99999x600\""},
         BadCase{{"--headless=yes"}, "--headless takes no value"},
-        BadCase{{"--online", "--offline"}, "--offline and --online cannot both be given"}));
+        BadCase{{"--online", "--offline"}, "--offline and --online cannot both be given"}),
+        dl::test::case_name);
 
 }  // namespace
 }  // namespace dl

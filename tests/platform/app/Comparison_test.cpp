@@ -3,14 +3,40 @@
 #include "app/Comparison.h"
 #include "app/ObjectFields.h"
 
+#include "kit/Cases.h"
+
 namespace dl {
 namespace {
+
+// Case names in words: brackets and quotes are what tell some cases apart.
+std::string words(std::string_view text) {
+    std::string out;
+    bool in_quotes = false;
+    for (char c : text) {
+        if (c == '"') out += (in_quotes = !in_quotes) ? " quoted " : " ";
+        else if (c == '[') out += " list ";
+        else out += c;
+    }
+    return out;
+}
+
+const char* operator_word(std::string_view op) {
+    if (op == "==") return "equals";
+    if (op == "!=") return "differs from";
+    if (op == "<") return "below";
+    if (op == "<=") return "at most";
+    if (op == ">") return "above";
+    return "at least";
+}
 
 struct CompareCase {
     const char* actual;  // JSON
     const char* op;
     const char* expected;  // as written in a script
     bool holds;
+    friend std::ostream& operator<<(std::ostream& os, const CompareCase& c) {
+        return os << words(c.actual) << " " << operator_word(c.op) << " " << words(c.expected);
+    }
 };
 
 class Comparisons : public testing::TestWithParam<CompareCase> {};
@@ -43,12 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"\"a b\"", "==", "a b", true}, CompareCase{"true", "==", "true", true},
         CompareCase{"true", "==", "false", false}, CompareCase{"false", "!=", "true", true},
         CompareCase{"null", "==", "null", true}, CompareCase{"null", "==", "\"\"", true},
-        CompareCase{"null", "!=", "/Car", true}));
+        CompareCase{"null", "!=", "/Car", true}),
+        dl::test::case_name);
 
 struct BadCompare {
     const char* actual;
     const char* op;
     const char* expected;
+    friend std::ostream& operator<<(std::ostream& os, const BadCompare& c) {
+        return os << words(c.actual) << " " << operator_word(c.op) << " " << words(c.expected);
+    }
 };
 
 class BadComparisons : public testing::TestWithParam<BadCompare> {};
@@ -62,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BadComparisons,
                          testing::Values(BadCompare{"3", "==", "three"}, BadCompare{"3", "<", "true"},
                                          BadCompare{"[1, 2, 3]", "==", "1,2"}, BadCompare{"[1, 2, 3]", "==", "a,b,c"},
                                          BadCompare{"\"Bos\"", "<", "Start"}, BadCompare{"true", ">", "false"},
-                                         BadCompare{"true", "==", "1"}, BadCompare{"[\"a\"]", "==", "a"}));
+                                         BadCompare{"true", "==", "1"}, BadCompare{"[\"a\"]", "==", "a"}),
+                                         dl::test::case_name);
 
 TEST(Comparisons, KnowExactlyTheSixOperators) {
     for (const char* op : {"==", "!=", "<", "<=", ">", ">="}) EXPECT_TRUE(parse_compare_op(op)) << op;

@@ -7,12 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Console.h"
-#include "app/Screenshot.h"
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "input/Input.h"
 #include "prefs/PreferenceStore.h"
+#include "render/Screenshot.h"
 #include "services/Quit.h"
+
+#include "kit/Cases.h"
+#include "kit/LogCapture.h"
 
 namespace dl {
 
@@ -92,7 +95,6 @@ class ConsoleTest : public testing::Test {
 protected:
     ConsoleTest() {
         store_.make_current();
-        previous_sink_ = set_log_sink([this](std::string_view line) { logged.emplace_back(line); });
         engine.set_content(&content_);
         Scene& scene = engine.reset_scene("Test");
         car = &scene.create_object("Car");
@@ -108,7 +110,6 @@ protected:
         hidden.set_active(false);
     }
     ~ConsoleTest() override {
-        set_log_sink(previous_sink_);
         input().release_all();
         clear_quit_request();
     }
@@ -131,12 +132,12 @@ protected:
 
     PreferenceStore store_;
     TestContent content_;
-    LogSink previous_sink_;
+    test::LogCapture log_;
     Engine engine{1};
     FrameLoop frames{engine, FrameLoop::kHeadlessFramesPerSecond};
     std::ostringstream out;
     Console console{frames, out};
-    std::vector<std::string> logged;
+    std::vector<std::string>& logged = log_.lines;
     GameObject* car = nullptr;
     ConsoleProbe* probe = nullptr;
     ConsoleButton* button = nullptr;
@@ -155,6 +156,9 @@ TEST_F(ConsoleTest, ErrorLinesNameTheLineTheCommandAndTheFault) {
 struct ErrorCase {
     const char* line;
     const char* fault;
+    friend std::ostream& operator<<(std::ostream& os, const ErrorCase& c) {
+        return os << c.line;
+    }
 };
 
 class ConsoleErrors : public ConsoleTest, public testing::WithParamInterface<ErrorCase> {};
@@ -212,11 +216,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"expect /Car ConsoleProbe.Count == 3", "expected ConsoleProbe.Count == 3, but it is 0"},
         ErrorCase{"expect /Car ConsoleProbe.Label < b", "only numbers and vectors can be ordered; got \"start\""},
         ErrorCase{"load Nowhere", "scene \"Nowhere\" not found"},
-        ErrorCase{"dump /Nowhere", "no object at /Nowhere"}));
+        ErrorCase{"dump /Nowhere", "no object at /Nowhere"}),
+        dl::test::case_name);
 
 struct GetCase {
     const char* line;
     const char* printed;
+    friend std::ostream& operator<<(std::ostream& os, const GetCase& c) {
+        return os << c.line;
+    }
 };
 
 class ConsoleGets : public ConsoleTest, public testing::WithParamInterface<GetCase> {};
@@ -239,12 +247,16 @@ INSTANTIATE_TEST_SUITE_P(
         GetCase{"get /Hidden GameObject.active", R"({"path":"/Hidden","field":"GameObject.active","value":false})"},
         GetCase{"get /Car GameObject.tag", R"({"path":"/Car","field":"GameObject.tag","value":"Player"})"},
         GetCase{"get \"/Menu/Play Button\" GameObject.name  # quoted",
-                R"({"path":"/Menu/Play Button","field":"GameObject.name","value":"Play Button"})"}));
+                R"({"path":"/Menu/Play Button","field":"GameObject.name","value":"Play Button"})"}),
+                dl::test::case_name);
 
 struct SetCase {
     const char* set_line;
     const char* get_line;
     const char* value;
+    friend std::ostream& operator<<(std::ostream& os, const SetCase& c) {
+        return os << c.set_line;
+    }
 };
 
 class ConsoleSets : public ConsoleTest, public testing::WithParamInterface<SetCase> {};
@@ -270,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"set /Car Transform.position 0,10,0", "get /Car/Wheel Transform.position", "[0.0,10.0,0.0]"},
         SetCase{"set /Car Transform.local_scale 2,2,2", "get /Car Transform.local_scale", "[2.0,2.0,2.0]"},
         SetCase{"set /Hidden GameObject.active true", "get tag:Secret GameObject.name", "\"Hidden\""},
-        SetCase{"set /Car GameObject.tag Rival", "get tag:Rival GameObject.name", "\"Car\""}));
+        SetCase{"set /Car GameObject.tag Rival", "get tag:Rival GameObject.name", "\"Car\""}),
+        dl::test::case_name);
 
 TEST_F(ConsoleTest, SetActiveFalseHidesTheObjectFromUpdates) {
     EXPECT_TRUE(run("frames 1\nset tag:Player GameObject.active false\nframes 3\n").empty());
@@ -284,6 +297,10 @@ struct CallCase {
     float speed;
     bool flag;
     const char* label;
+    friend std::ostream& operator<<(std::ostream& os, const CallCase& c) {
+        for (const char* p = c.line; *p; ++p) os << (*p == '"' ? " quoted " : std::string(1, *p));
+        return os;
+    }
 };
 
 class ConsoleCalls : public ConsoleTest, public testing::WithParamInterface<CallCase> {};
@@ -306,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CallCase{"call /Car ConsoleProbe.Scale 2", 10, 3.0f, false, "start"},
                     CallCase{"call /Car ConsoleProbe.Rename 3", 10, 1.5f, false, "3"},
                     CallCase{"call /Car ConsoleProbe.Rename \"Level 2\"", 10, 1.5f, false, "Level 2"},
-                    CallCase{"call /Car ConsoleProbe.Rename Level 2", 10, 1.5f, false, "Level 2"}));
+                    CallCase{"call /Car ConsoleProbe.Rename Level 2", 10, 1.5f, false, "Level 2"}),
+                    dl::test::case_name);
 
 TEST_F(ConsoleTest, FramesAndSecondsRunTheEngine) {
     EXPECT_TRUE(run("frames 3\nseconds 0.5\nframes 0\n").empty());
@@ -314,6 +332,38 @@ TEST_F(ConsoleTest, FramesAndSecondsRunTheEngine) {
     EXPECT_EQ(probe->Updates, 33);
     EXPECT_NEAR(engine.time().unscaled_time, 33.0 / 60.0, 1e-5);
 }
+
+struct SecondsCase {
+    const char* name;
+    const char* seconds;
+    const char* fault;
+};
+
+void PrintTo(const SecondsCase& c, std::ostream* out) { *out << c.name; }
+
+class ConsoleSeconds : public ConsoleTest, public testing::WithParamInterface<SecondsCase> {};
+
+// A count of seconds that no run could finish, or that overflows the frame count, is refused
+// rather than run as some other number of frames (1e18 used to run none at all).
+TEST_P(ConsoleSeconds, BeyondADayOrNotANumberIsRefusedWithOneLine) {
+    const SecondsCase c = GetParam();
+    const std::string line = std::string("seconds ") + c.seconds;
+    const auto lines = run(line + "\nframes 2\n");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0]).at("error"), "script line 1: " + line + ": " + c.fault);
+    EXPECT_EQ(console.failures(), 1);
+    EXPECT_EQ(engine.time().frame_count, 2u) << "only the next line's frames ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConsoleSeconds,
+    testing::Values(SecondsCase{"Huge", "1e18", "the seconds must be at most 86400 (a day)"},
+                    SecondsCase{"JustOverADay", "86400.01", "the seconds must be at most 86400 (a day)"},
+                    SecondsCase{"Negative", "-1", "the seconds must not be negative"},
+                    SecondsCase{"Infinite", "inf", "the seconds must be a number, got \"inf\""},
+                    SecondsCase{"NotANumber", "nan", "the seconds must be a number, got \"nan\""},
+                    SecondsCase{"TooLargeForADouble", "1e400", "the seconds must be a number, got \"1e400\""}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ConsoleTest, CommentsAndBlankLinesAreSkipped) {
     const auto lines = run("# a comment\n\n   \nframes 2 # two frames\r\nset /Car ConsoleProbe.Label \"#1\"\n");

@@ -40,11 +40,11 @@ TEST_F(AudioSourceTest, PlaysOnAwakeAndStopsWhenItsObjectIsDeactivated) {
 }
 
 TEST_F(AudioSourceTest, OneShotEndsAfterItsLengthAtThePitchSet) {
-    auto& src = engine.scene().create_object("Gear").add_component<dl::AudioSource>();
-    src.clip = "gear";
+    auto& src = engine.scene().create_object("Crash").add_component<dl::AudioSource>();
+    src.clip = "crash";
     src.pitch = 2;
     src.play();
-    const double length = dl::audio().clips().get("gear")->length_seconds();
+    const double length = dl::audio().clips().get("crash")->length_seconds();
     const int frames = static_cast<int>(length / 2 / kFrame);
     run(frames - 1);
     EXPECT_TRUE(src.is_playing());

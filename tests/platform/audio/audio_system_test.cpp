@@ -9,23 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "kit/LogCapture.h"
+
 namespace dl {
 namespace {
 
 // Points SDL at one audio driver for the test and collects the log lines.
 class AudioDriver : public testing::Test {
 protected:
-    std::vector<std::string> lines;
-    LogSink previous;
+    test::LogCapture log;
+    std::vector<std::string>& lines = log.lines;
 
     void use_driver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
-    void SetUp() override {
-        previous = set_log_sink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    void TearDown() override {
-        unsetenv("SDL_AUDIODRIVER");
-        set_log_sink(previous);
-    }
+    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
 };
 
 TEST_F(AudioDriver, DummyDeviceOpensAndRunsSilently) {

@@ -1,5 +1,6 @@
 #include "audio/ClipLibrary.h"
 #include "audio/SynthesisedClips.h"
+#include "clip_checks.h"
 #include "core/Log.h"
 
 #include <gtest/gtest.h>
@@ -13,54 +14,26 @@
 namespace dl {
 namespace {
 
-const std::set<std::string> kLoops{"engine", "skid", "skid_grass", "indicator", "nitro",
-                                   "siren",  "rain", "music"};
+const std::set<std::string> kLoops{"engine", "skid", "skid_grass", "rain", "music"};
 
 TEST(ClipLibrary, HasEveryBuiltInSound) {
-    const std::vector<std::string> expected{"chime", "crash", "engine", "gear", "indicator",
-                                            "music", "nitro", "purchase", "rain", "refusal",
-                                            "siren", "skid", "skid_grass"};
+    // The game's own clips register from the game's folders; the engine has none of them.
+    const std::vector<std::string> expected{"chime", "crash", "engine", "music", "purchase",
+                                            "rain",  "refusal", "skid", "skid_grass"};
     EXPECT_EQ(ClipLibrary::standard().names(), expected);
 }
 
 TEST(ClipLibrary, ClipsAreFiniteWithinFullScaleAndAudible) {
     for (const auto& name : ClipLibrary::standard().names()) {
         SCOPED_TRACE(name);
-        const auto clip = ClipLibrary::standard().find(name);
-        ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip->name(), name);
-        float peak = 0;
-        double energy = 0;
-        for (float v : clip->samples()) {
-            ASSERT_TRUE(std::isfinite(v));
-            peak = std::max(peak, std::fabs(v));
-            energy += static_cast<double>(v) * v;
-        }
-        EXPECT_LE(peak, 1.0f);
-        EXPECT_GT(peak, 0.3f);
-        EXPECT_GT(std::sqrt(energy / static_cast<double>(clip->samples().size())), 0.01);
-        EXPECT_GT(clip->length_seconds(), 0.05);
+        test::expect_audible(ClipLibrary::standard().find(name), name);
     }
 }
 
-// A loop is seamless when the step from its last frame back to its first is no bigger than the
-// bigger steps inside it (the 99.5th percentile: a cut through a wave lands far above that).
 TEST(ClipLibrary, LoopsRunFromTheirEndIntoTheirStartWithoutAJump) {
     for (const auto& name : kLoops) {
         SCOPED_TRACE(name);
-        const auto clip = ClipLibrary::standard().find(name);
-        ASSERT_NE(clip, nullptr);
-        const auto s = clip->samples();
-        const int ch = clip->channels();
-        const std::int64_t n = clip->frames();
-        for (int c = 0; c < ch; ++c) {
-            std::vector<float> steps;
-            for (std::int64_t i = 1; i < n; ++i) steps.push_back(std::fabs(s[i * ch + c] - s[(i - 1) * ch + c]));
-            const auto high = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 995 / 1000);
-            std::nth_element(steps.begin(), high, steps.end());
-            const float wrap = std::fabs(s[c] - s[(n - 1) * ch + c]);
-            EXPECT_LE(wrap, 1.05f * *high + 1e-4f) << "channel " << c;
-        }
+        test::expect_seamless_loop(ClipLibrary::standard().find(name));
     }
 }
 

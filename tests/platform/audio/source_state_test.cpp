@@ -9,10 +9,13 @@
 #include <cmath>
 #include <vector>
 
+#include "kit/Cases.h"
+
 namespace dl {
 namespace {
 
 enum class Clock { mixing, null_backend };
+std::ostream& operator<<(std::ostream& os, Clock c) { return os << (c == Clock::mixing ? "Mixing" : "NullBackend"); }
 
 class SourceState : public testing::TestWithParam<Clock> {
 protected:
@@ -141,9 +144,7 @@ TEST_P(SourceState, NewClipStopsTheSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, SourceState, testing::Values(Clock::mixing, Clock::null_backend),
-                         [](const auto& info) {
-                             return info.param == Clock::mixing ? "Mixing" : "NullBackend";
-                         });
+dl::test::case_name);
 
 TEST(SourceIds, DestroyedIdIsInertAndItsSlotGetsANewId) {
     Mixer mixer;

@@ -8,17 +8,18 @@
 #include "content_test_components.h"
 #include "content_test_support.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using namespace content_test;
 
-struct BadCase {
-    const char* label;
+struct BadCase : dl::test::Named {
     std::map<std::string, std::string> files;  // relative to the content folder
     std::string message;                       // the whole line, or its start when ending in "..."
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class BadContent : public testing::TestWithParam<BadCase> {};
 
@@ -88,10 +89,16 @@ INSTANTIATE_TEST_SUITE_P(Table, BadContent, testing::Values(
             "content/templates/Broken.json: /Holder/Broken/Part: Probe.target: no object at path \"Nope\""},
     BadCase{"BadTemplateJson", {{kScene, R"({"objects": [{"template": "Bent"}]})"}, {"templates/Bent.json", "{\"name\": }"}},
             "content/templates/Bent.json: invalid JSON at line 1, column 10: ..."},
+    BadCase{"UnknownTemplateName", {{kScene, one_probe(R"("spawn": "Ghost")")}}, kPrefix + R"(/A: Probe.spawn: no template "Ghost")"},
+    BadCase{"BrokenTemplateName",
+            {{kScene, one_probe(R"("spawn": "Half")")},
+             {"templates/Half.json", R"({"name": "Half", "children": [{"name": "Bad", "components": [{"type": "Probe", "speed": "x"}]}]})"}},
+            kPrefix + R"(/A: Probe.spawn: template "Half" does not load: content/templates/Half.json: /Half/Bad: Probe.speed: expected a number, got a string)"},
+    BadCase{"UnknownSceneName", {{kScene, one_probe(R"("next_scene": "Nowhere")")}}, kPrefix + R"(/A: Probe.next_scene: no scene "Nowhere")"},
+    BadCase{"EnumNumberOutOfRange", {{kScene, one_probe(R"("mode": 3)")}}, kPrefix + "/A: Probe.mode: 3 is out of range 0..2"},
     BadCase{"OverrideOfMissingChild",
             {{kScene, R"({"objects": [{"template": "T", "overrides": {"Nope": {"active": false}}}]})"}, {"templates/T.json", R"({"name": "T"})"}},
-            kPrefix + R"(/T: overrides: no object at path "Nope")"}),
-    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.label); });
+            kPrefix + R"(/T: overrides: no object at path "Nope")"}), dl::test::case_name);
 
 TEST(InstantiateErrors, BrokenTemplateLeavesNothingActiveAndNothingAwake) {
     TempContent content;
@@ -100,8 +107,13 @@ TEST(InstantiateErrors, BrokenTemplateLeavesNothingActiveAndNothingAwake) {
     dl::ContentLibrary library(content.root());
     dl::Engine engine;
     engine.set_content(&library);
+    int told = 0;
+    engine.set_content_failure_handler([&] { ++told; });
     LogCapture log;
     EXPECT_EQ(engine.instantiate("Half", {}, {}), nullptr);
+    // A template that breaks in play is a failure of the run (a headless run ends with it).
+    EXPECT_EQ(engine.content_failures(), 1);
+    EXPECT_EQ(told, 1);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0], R"(content/templates/Half.json: /Half/Bad: Nope: unknown component type "Nope")");
     // The broken instance waits, inactive and never woken, for the end of the frame to go.
@@ -113,6 +125,7 @@ TEST(InstantiateErrors, BrokenTemplateLeavesNothingActiveAndNothingAwake) {
     EXPECT_EQ(engine.scene().find_path("/Half"), nullptr);
     EXPECT_EQ(engine.instantiate("Missing", {}, {}), nullptr);
     EXPECT_EQ(log.lines.back(), R"(instantiate: no template "Missing")");
+    EXPECT_EQ(engine.content_failures(), 2);
 }
 
 }  // namespace

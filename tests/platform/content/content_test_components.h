@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/MeshRef.h"
+#include "core/ContentNames.h"
 #include "core/Component.h"
 #include "core/GameObject.h"
 
@@ -27,6 +28,8 @@ public:
     std::vector<dl::Ref<dl::Transform>> points;
     std::vector<float> weights;
     dl::MeshRef mesh;
+    dl::TemplateName spawn;
+    dl::SceneName next_scene;
 
     // What awake found: references are wired before any of the tree wakes.
     int awakes = 0;

@@ -5,10 +5,11 @@
 #include "content/MeshGenerators.h"
 #include "content/MeshRef.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
-struct ShapeCase {
-    const char* label;
+struct ShapeCase : dl::test::Named {
     const char* recipe;
     std::size_t vertices, indices;
     dl::Vec3 lo, hi;
@@ -60,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Shapes, testing::Values(
     ShapeCase{"CylinderAlongZ", R"({"generator": "cylinder", "radius": 1, "height": 3, "segments": 4, "axis": "z", "color": "#FF0000"})",
               24, 36, {-1, -1, -1.5f}, {1, 1, 1.5f}, true},
     ShapeCase{"Plane", R"({"generator": "plane", "size": [4, 2], "subdivisions": 3, "color": "#FF0000"})", 36, 54, {-2, 0, -1},
-              {2, 0, 1}, false}),
-    [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.label); });
+              {2, 0, 1}, false}), dl::test::case_name);
 
 TEST(MeshCache, TheSameSpecGivesTheSameMesh) {
     auto& g = dl::MeshGenerators::instance();
@@ -75,6 +75,9 @@ TEST(MeshCache, TheSameSpecGivesTheSameMesh) {
 struct BadParam {
     const char* recipe;
     const char* message;
+    friend std::ostream& operator<<(std::ostream& os, const BadParam& c) {
+        return os << c.recipe;
+    }
 };
 
 class BadMeshParams : public testing::TestWithParam<BadParam> {};
@@ -101,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BadMeshParams, testing::Values(
     BadParam{R"({"generator": "plane", "subdivisions": 0})", "plane.subdivisions: 0 is outside 1..256"},
     BadParam{R"({"generator": "teapot"})", "no mesh generator \"teapot\" (known: box, cylinder, plane)"},
     BadParam{R"({"size": [1, 1, 1]})", "the mesh has no \"generator\""},
-    BadParam{"42", "expected a mesh {\"generator\": NAME, ...} or a generator name, got a number"}));
+    BadParam{"42", "expected a mesh {\"generator\": NAME, ...} or a generator name, got a number"}),
+    dl::test::case_name);
 
 TEST(MeshField, ReadsASpecOrANameAndGivesTheSpecBack) {
     dl::MeshRef m;

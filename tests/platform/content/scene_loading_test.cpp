@@ -26,6 +26,8 @@ DL_COMPONENT_AS(content_test::Probe, Probe) {
     t.field("points", &Probe::points);
     t.field("weights", &Probe::weights);
     t.field("mesh", &Probe::mesh);
+    t.field("spawn", &Probe::spawn);
+    t.field("next_scene", &Probe::next_scene);
 }
 
 DL_COMPONENT_AS(content_test::Marker, Marker) { t.field("value", &Marker::value); }

@@ -6,6 +6,8 @@
 #include "core/Engine.h"
 #include "core/Registry.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 std::vector<std::string>* g_events = nullptr;
@@ -57,6 +59,9 @@ struct ScaleCase {
     float scale;
     int frames;
     int fixed_steps;
+    friend std::ostream& operator<<(std::ostream& os, const ScaleCase& c) {
+        return os << "scale " << c.scale << " over " << c.frames << " frames";
+    }
 };
 
 class FixedSteps : public testing::TestWithParam<ScaleCase> {};
@@ -74,7 +79,8 @@ TEST_P(FixedSteps, FollowScaledTime) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, FixedSteps,
                          testing::Values(ScaleCase{1.0f, 60, 50}, ScaleCase{0.5f, 60, 25}, ScaleCase{0.01f, 60, 0},
-                                         ScaleCase{0.01f, 120, 1}, ScaleCase{1.0f, 3, 2}));
+                                         ScaleCase{0.01f, 120, 1}, ScaleCase{1.0f, 3, 2}),
+                                         dl::test::case_name);
 
 TEST(FrameLoop, CapsAFrameSpikeAtAThirdOfASecond) {
     dl::Engine engine;

@@ -3,6 +3,8 @@
 #include "core/Engine.h"
 #include "core/Registry.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 enum class Drive { FWD, RWD };
@@ -91,6 +93,9 @@ struct BadValue {
     const char* field;
     dl::Json value;
     const char* message;
+    friend std::ostream& operator<<(std::ostream& os, const BadValue& c) {
+        return os << c.field << " " << c.value.dump();
+    }
 };
 
 class RegistryErrors : public testing::TestWithParam<BadValue> {};
@@ -120,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadValue{"drive", "AWD", "\"AWD\" is not one of FWD, RWD"},
                     BadValue{"drive", 5, "5 is out of range 0..1"},
                     BadValue{"target", "/Nope", "no object at path \"/Nope\""},
-                    BadValue{"points", dl::Json::array({"/A", "/X"}), "[1]: no object at path \"/X\""}));
+                    BadValue{"points", dl::Json::array({"/A", "/X"}), "[1]: no object at path \"/X\""}),
+                    dl::test::case_name);
 
 TEST(Registry, OperationsTakeTheirArgument) {
     dl::Engine engine;

@@ -3,6 +3,8 @@
 #include "core/Engine.h"
 #include "core/Registry.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 class Waiter final : public dl::Behaviour {
@@ -39,6 +41,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct WaitCase {
     float scale;
     int frames_before_done;  // frames after which the wait is still running
+    friend std::ostream& operator<<(std::ostream& os, const WaitCase& c) {
+        return os << "scale " << c.scale;
+    }
 };
 
 class RoutineWaits : public testing::TestWithParam<WaitCase> {};
@@ -58,7 +63,8 @@ TEST_P(RoutineWaits, InScaledTime) {
     EXPECT_EQ(engine.running_routines(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, RoutineWaits, testing::Values(WaitCase{1.0f, 29}, WaitCase{0.5f, 59}, WaitCase{2.0f, 14}));
+INSTANTIATE_TEST_SUITE_P(Scales, RoutineWaits, testing::Values(WaitCase{1.0f, 29}, WaitCase{0.5f, 59}, WaitCase{2.0f, 14}),
+dl::test::case_name);
 
 TEST(Routines, StopWhenTheObjectIsDeactivated) {
     dl::Engine engine;

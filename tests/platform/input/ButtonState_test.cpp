@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "kit/Cases.h"
+
 namespace dl {
 namespace {
 
@@ -14,8 +16,7 @@ struct FrameOfSteps {
     int steps;
 };
 
-struct FixedCase {
-    const char* name;
+struct FixedCase : dl::test::Named {
     std::vector<FrameOfSteps> frames;
     std::vector<int> seen_per_frame;  // fixed steps that saw key_down, per frame
 };
@@ -48,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{"several_steps", {{true, 3}, {false, 2}}, {1, 0}},
         FixedCase{"no_step_carries_over", {{true, 0}, {false, 0}, {false, 2}}, {0, 0, 1}},
         FixedCase{"second_press_after_seen", {{true, 1}, {true, 1}}, {1, 1}},
-        FixedCase{"presses_while_waiting_join", {{true, 0}, {true, 2}, {false, 1}}, {0, 1, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        FixedCase{"presses_while_waiting_join", {{true, 0}, {true, 2}, {false, 1}}, {0, 1, 0}}), dl::test::case_name);
 
 TEST(ButtonState, DownAndUpAreTrueForOneFrameOutsideFixedSteps) {
     ButtonState b;

@@ -7,6 +7,9 @@
 
 #include "core/Log.h"
 
+#include "kit/Cases.h"
+#include "kit/LogCapture.h"
+
 namespace dl {
 namespace {
 
@@ -24,23 +27,15 @@ protected:
     Input in;
 };
 
-class LogCapture {
-public:
-    LogCapture() {
-        reset_log_once();
-        previous_ = set_log_sink([this](std::string_view l) { lines.emplace_back(l); });
-    }
-    ~LogCapture() { set_log_sink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    LogSink previous_;
-};
+using test::LogCapture;
 
 struct AxisKeyCase {
     const char* key;
     const char* axis;
     float direction;
+    friend std::ostream& operator<<(std::ostream& os, const AxisKeyCase& c) {
+        return os << c.key;
+    }
 };
 
 class DigitalAxisKeys : public InputTest, public ::testing::WithParamInterface<AxisKeyCase> {};
@@ -70,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, DigitalAxisKeys,
                          ::testing::Values(AxisKeyCase{"D", "Horizontal", 1}, AxisKeyCase{"Right", "Horizontal", 1},
                                            AxisKeyCase{"A", "Horizontal", -1}, AxisKeyCase{"Left", "Horizontal", -1},
                                            AxisKeyCase{"W", "Vertical", 1}, AxisKeyCase{"Up", "Vertical", 1},
-                                           AxisKeyCase{"S", "Vertical", -1}, AxisKeyCase{"Down", "Vertical", -1}));
+                                           AxisKeyCase{"S", "Vertical", -1}, AxisKeyCase{"Down", "Vertical", -1}),
+                                           dl::test::case_name);
 
 TEST_F(InputTest, OppositeKeySnapsToZeroFirst) {
     in.press_key("W");

@@ -8,6 +8,8 @@
 
 #include "VirtualPad.h"
 
+#include "kit/Cases.h"
+
 namespace dl {
 namespace {
 
@@ -47,6 +49,9 @@ TEST_F(SdlGamepad, APluggedInPadIsAGamepadOfTheInput) {
 struct ButtonCase {
     SDL_GameControllerButton button;
     const char* name;
+    friend std::ostream& operator<<(std::ostream& os, const ButtonCase& c) {
+        return os << c.name;
+    }
 };
 
 class SdlGamepadButtons : public SdlGamepad, public ::testing::WithParamInterface<ButtonCase> {};
@@ -75,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "leftshoulder"},
                       ButtonCase{SDL_CONTROLLER_BUTTON_DPAD_UP, "dpup"}, ButtonCase{SDL_CONTROLLER_BUTTON_DPAD_DOWN, "dpdown"},
                       ButtonCase{SDL_CONTROLLER_BUTTON_DPAD_LEFT, "dpleft"},
-                      ButtonCase{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "dpright"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      ButtonCase{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "dpright"}), dl::test::case_name);
 
 struct AxisCase {
     const char* label;
@@ -85,6 +89,9 @@ struct AxisCase {
     float value;     // what the pad is set to
     const char* name;
     float expected;  // what Input reads
+    friend std::ostream& operator<<(std::ostream& os, const AxisCase& c) {
+        return os << c.label;
+    }
 };
 
 class SdlGamepadAxes : public SdlGamepad, public ::testing::WithParamInterface<AxisCase> {};
@@ -111,8 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AxisCase{"RightStickUp", SDL_CONTROLLER_AXIS_RIGHTY, false, -0.5f, "righty", -0.5f},
                       AxisCase{"RightTriggerPulled", SDL_CONTROLLER_AXIS_TRIGGERRIGHT, true, 1, "righttrigger", 1},
                       AxisCase{"RightTriggerHalf", SDL_CONTROLLER_AXIS_TRIGGERRIGHT, true, 0.5f, "righttrigger", 0.5f},
-                      AxisCase{"LeftTriggerPulled", SDL_CONTROLLER_AXIS_TRIGGERLEFT, true, 1, "lefttrigger", 1}),
-    [](const auto& info) { return std::string(info.param.label); });
+                      AxisCase{"LeftTriggerPulled", SDL_CONTROLLER_AXIS_TRIGGERLEFT, true, 1, "lefttrigger", 1}), dl::test::case_name);
 
 TEST_F(SdlGamepad, ReleasedTriggersReadZeroNotHalfway) {
     pad->set_trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);

@@ -4,6 +4,8 @@
 
 #include "core/Log.h"
 
+#include "kit/Cases.h"
+
 namespace dl {
 namespace {
 
@@ -61,6 +63,9 @@ protected:
 struct KeyNameCase {
     SDL_Keycode sym;
     const char* name;
+    friend std::ostream& operator<<(std::ostream& os, const KeyNameCase& c) {
+        return os << c.name;
+    }
 };
 
 class SdlKeyNames : public SdlInputSourceTest, public ::testing::WithParamInterface<KeyNameCase> {};
@@ -82,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, SdlKeyNames,
                          ::testing::Values(KeyNameCase{SDLK_w, "W"}, KeyNameCase{SDLK_h, "H"},
                                            KeyNameCase{SDLK_SPACE, "Space"}, KeyNameCase{SDLK_LEFT, "Left"},
                                            KeyNameCase{SDLK_RETURN, "Return"}, KeyNameCase{SDLK_ESCAPE, "Escape"},
-                                           KeyNameCase{SDLK_F11, "F11"}, KeyNameCase{SDLK_LSHIFT, "Left Shift"}));
+                                           KeyNameCase{SDLK_F11, "F11"}, KeyNameCase{SDLK_LSHIFT, "Left Shift"}),
+                                           dl::test::case_name);
 
 TEST_F(SdlInputSourceTest, KeyRepeatIsIgnored) {
     source.handle_event(key_event(SDL_KEYDOWN, SDLK_t, 1));
@@ -203,8 +209,7 @@ TEST_F(SdlInputSourceTest, WindowResizeUpdatesTheTouchScale) {
     EXPECT_EQ(in.window_size(), Vec2(800, 600));
 }
 
-struct TiltCase {
-    const char* name;
+struct TiltCase : dl::test::Named {
     float reading[3];
     Vec3 expected;
 };
@@ -223,8 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
     Poses, LandscapeTilt,
     ::testing::Values(TiltCase{"upright", {SDL_STANDARD_GRAVITY, 0, 0}, {0, -1, 0}},
                       TiltCase{"flat_face_up", {0, 0, SDL_STANDARD_GRAVITY}, {0, 0, -1}},
-                      TiltCase{"right_edge_down", {0, SDL_STANDARD_GRAVITY * 0.5f, 0}, {0.5f, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      TiltCase{"right_edge_down", {0, SDL_STANDARD_GRAVITY * 0.5f, 0}, {0.5f, 0, 0}}), dl::test::case_name);
 
 TEST(SdlInputSourceDevices, FailedControllerOpenIsReportedAndNotAdded) {
     std::vector<std::string> lines;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
 
 #include "math/Math.h"
+
+#include "kit/Cases.h"
 
 namespace {
 
@@ -11,6 +14,11 @@ struct FormatCase {
     const char* pattern;
     double value;
     const char* expected;
+    friend std::ostream& operator<<(std::ostream& os, const FormatCase& c) {
+        os << std::setprecision(12) << c.value << " as ";
+        for (const char* p = c.expected; *p; ++p) os << (*p == '$' ? " dollar " : *p == '%' ? " percent " : std::string(1, *p));
+        return os;
+    }
 };
 
 class FormatNumber : public ::testing::TestWithParam<FormatCase> {};
@@ -65,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FormatNumber, ::testing::Values(
     FormatCase{"$0,000", -kInf, "$0,000"},
     // A pattern without placeholders still shows the number.
     FormatCase{"", 7, "7"},
-    FormatCase{"x", -3, "-x3"}));
+    FormatCase{"x", -3, "-x3"}),
+    dl::test::case_name);
 
 }  // namespace

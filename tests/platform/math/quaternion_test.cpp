@@ -5,6 +5,8 @@
 
 #include "math/Math.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using dl::Quat;
@@ -65,6 +67,9 @@ TEST(QuatEuler, AppliesRollThenPitchThenYaw) {
 struct EulerCase {
     Vec3 in;
     Vec3 expected;  // read back in 0..360
+    friend std::ostream& operator<<(std::ostream& os, const EulerCase& c) {
+        return os << c.in.x << " " << c.in.y << " " << c.in.z;
+    }
 };
 
 class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};
@@ -100,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip, ::testing::Values(
     EulerCase{{90, 45, 0}, {90, 45, 0}},
     EulerCase{{90, 30, 20}, {90, 10, 0}},
     EulerCase{{-90, 30, 20}, {270, 50, 0}},
-    EulerCase{{450, 30, 20}, {90, 10, 0}}));
+    EulerCase{{450, 30, 20}, {90, 10, 0}}),
+    dl::test::case_name);
 
 TEST(QuatEuler, UnnormalisedInputReadsLikeNormalised) {
     const Quat q = dl::quat_from_euler(10, 20, 30);

@@ -112,6 +112,14 @@ TEST(RoundToInt, RoundsHalfAwayFromZero) {
     for (const Case& c : cases) EXPECT_EQ(dl::round_to_int(c.v), c.expected) << c.v;
 }
 
+TEST(TruncateToInt, CutsTowardZeroAndHoldsToTheIntRange) {
+    struct Case { double v; int expected; } cases[] = {
+        {2.9, 2}, {-2.9, -2}, {0, 0}, {kNaN, 0}, {1e30, INT_MAX}, {-1e30, INT_MIN},
+        {std::numeric_limits<double>::infinity(), INT_MAX}, {2147483647.5, INT_MAX}, {-2147483648.5, INT_MIN},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dl::truncate_to_int(c.v), c.expected) << c.v;
+}
+
 TEST(Clamp, BoundsAndNaN) {
     EXPECT_EQ(dl::clamp(5.0f, 0.0f, 3.0f), 3.0f);
     EXPECT_EQ(dl::clamp(-5.0f, 0.0f, 3.0f), 0.0f);

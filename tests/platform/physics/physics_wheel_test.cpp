@@ -6,6 +6,8 @@
 #include "physics/SprungMass.h"
 #include "test_track.h"
 
+#include "kit/Cases.h"
+
 namespace dl::test {
 namespace {
 
@@ -16,6 +18,9 @@ struct RestCase {
     float spring;
     float damper;
     float target;
+    friend std::ostream& operator<<(std::ostream& os, const RestCase& c) {
+        return os << c.sprung_mass << " kg on " << c.spring;
+    }
 };
 
 class SuspensionAtRest : public testing::TestWithParam<RestCase> {};
@@ -40,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SuspensionAtRest,
                          testing::Values(RestCase{200, 35000, 4500, 0.5f}, RestCase{300, 35000, 4500, 0.5f},
                                          RestCase{400, 35000, 4500, 0.5f}, RestCase{600, 35000, 4500, 0.5f},
                                          RestCase{400, 40000, 6400, 0.5f}, RestCase{200, 20000, 2500, 0.3f},
-                                         RestCase{600, 60000, 8000, 0.8f}));
+                                         RestCase{600, 60000, 8000, 0.8f}),
+                                         dl::test::case_name);
 
 TEST(SprungMass, SplitsTheBodyByWheelPositionsAroundTheCentreOfMass) {
     PhysicsRig rig;

@@ -155,6 +155,49 @@ TEST(RigidBody, ConsoleFieldsReadAndWriteTheBody) {
         EXPECT_NE(info->field(f), nullptr) << f;
 }
 
+struct MassCase {
+    const char* name;
+    float mass;
+    bool accepted;
+};
+
+void PrintTo(const MassCase& c, std::ostream* out) { *out << c.name; }
+
+class MassFromContentOrConsole : public testing::TestWithParam<MassCase> {};
+
+// Content and the console write the mass through the registry; a body next to weightless would
+// make the solver's steps explode, so it is refused there with one message and the body keeps
+// falling as it did.
+TEST_P(MassFromContentOrConsole, IsRefusedBelowTheLightestBody) {
+    const MassCase c = GetParam();
+    PhysicsRig rig;
+    RigidBody& ball = add_ball(rig.scene(), {0, 100, 0}, 3);
+    rig.frame();
+    const FieldInfo* mass = Registry::instance().find("RigidBody")->field("mass");
+    ASSERT_NE(mass, nullptr);
+    if (c.accepted) {
+        mass->set(ball, Json(c.mass), RefResolver::none());
+        EXPECT_EQ(ball.mass, c.mass);
+    } else {
+        try {
+            mass->set(ball, Json(c.mass), RefResolver::none());
+            ADD_FAILURE() << "a mass of " << c.mass << " was taken";
+        } catch (const ValueError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("a mass must be at least 0.01 kg, got ", 0), 0u) << e.what();
+        }
+        EXPECT_EQ(ball.mass, 3);
+    }
+    rig.run_seconds(1);
+    EXPECT_NEAR(ball.velocity().y, -9.81f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MassFromContentOrConsole,
+                         testing::Values(MassCase{"Zero", 0, false}, MassCase{"Negative", -5, false},
+                                         MassCase{"AGram", 0.001f, false}, MassCase{"JustBelow", 0.0099f, false},
+                                         MassCase{"TheLightest", RigidBody::min_mass, true},
+                                         MassCase{"ACar", 1200, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(RigidBody, ABoxRestsOnTheGroundWithoutCreeping) {
     PhysicsRig rig;
     add_ground(rig.scene());

@@ -1,7 +1,8 @@
 #pragma once
-// The physics tests' world: an engine stepping the physics system at 60 frames per second, a
-// small test track (flat triangle-mesh ground, a 10° slope, a ramp, a wall) and a four-wheeled
-// test car whose driver writes its wheels the way the game's car controller does.
+// The physics tests' world: an engine world of the test kit stepping the physics system at 60
+// frames per second, a small test track (flat triangle-mesh ground, a 10° slope, a ramp, a wall)
+// and a four-wheeled test car whose driver writes its wheels the way the game's car controller
+// does.
 #include <memory>
 
 #include "content/Mesh.h"
@@ -13,6 +14,8 @@
 #include "physics/PhysicsWheel.h"
 #include "physics/PrimitiveColliders.h"
 #include "physics/RigidBody.h"
+
+#include "kit/EngineWorld.h"
 
 namespace dl::test {
 
@@ -211,18 +214,10 @@ inline TestCar build_test_car(Scene& scene, Vec3 position, Quat rotation = {}, b
 }
 
 // An engine with the physics system, stepped at 60 frames per second.
-struct PhysicsRig {
-    Engine engine;
-    PhysicsSystem physics;
-
-    PhysicsRig() { engine.add_system(physics); }
-    ~PhysicsRig() { engine.remove_system(physics); }
-    Scene& scene() { return engine.scene(); }
-    void frame(float dt = 1 / 60.0f) { engine.frame(dt); }
-    void run_frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-    void run_seconds(float s) { run_frames(static_cast<int>(s * 60 + 0.5f)); }
+struct PhysicsRig : EngineWorld {
+    PhysicsRig() : EngineWorld({"physics"}) {}
+    void frame(float dt = kFrame) { frames(1, dt); }
+    void run_frames(int n) { frames(n); }
 };
 
 }  // namespace dl::test

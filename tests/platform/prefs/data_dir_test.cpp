@@ -6,6 +6,8 @@
 
 #include "prefs/DataDir.h"
 
+#include "kit/Cases.h"
+
 namespace dl {
 namespace {
 
@@ -35,8 +37,7 @@ private:
     std::vector<std::optional<std::string>> saved_;
 };
 
-struct DirCase {
-    const char* name;
+struct DirCase : dl::test::Named {
     std::optional<std::string> cli, driftline, xdg, home;
     const char* want;
 };
@@ -65,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "/home/player/.local/share/driftline"},
         DirCase{"RelativeXdgIsIgnored", std::nullopt, std::nullopt, std::string("rel/xdg"), home,
                 "/home/player/.local/share/driftline"},
-        DirCase{"RelativeCommandLineKept", std::string("saves"), own, xdg, home, "saves"}),
-    [](const testing::TestParamInfo<DirCase>& info) { return std::string(info.param.name); });
+        DirCase{"RelativeCommandLineKept", std::string("saves"), own, xdg, home, "saves"}), dl::test::case_name);
 
 TEST(DataDirWithoutHome, FallsBackToTheAccountsHomeFolder) {
     Environment environment;

@@ -12,45 +12,17 @@
 
 #include "prefs/PreferenceStore.h"
 #include "prefs_test_support.h"
+#include "sqlite_fixtures.h"
+
+#include "kit/Cases.h"
 
 namespace dl {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Reads one int straight from the file through a second connection: proof that it was committed.
-std::optional<std::int64_t> committed_value(const fs::path& file, const char* key) {
-    sqlite3* db = nullptr;
-    std::optional<std::int64_t> result;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* select = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
-            if (sqlite3_step(select) == SQLITE_ROW) result = sqlite3_column_int64(select, 0);
-        }
-        sqlite3_finalize(select);
-    }
-    sqlite3_close(db);
-    return result;
-}
-
-void make_database(const fs::path& file, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
-std::vector<fs::path> moved_aside(const fs::path& dir) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("prefs.sqlite.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
-            found.push_back(entry.path());
-    }
-    return found;
-}
+using test::committed_value;
+using test::make_database;
+using test::moved_aside;
 
 // Splits "prefs: prefs.sqlite could not be opened (<message>); moved aside to <name>, starting
 // fresh" into the message and the name, the name being prefs.sqlite.corrupt-YYYYMMDDTHHMMSS.
@@ -208,10 +180,9 @@ TEST_F(PreferenceFileTest, FailedCommitKeepsTheValuesAndRetries) {
     EXPECT_EQ(committed_value(file(), "Cashing"), 6);
 }
 
-struct DamageCase {
-    const char* name;
+struct DamageCase : dl::test::Named {
     void (*make)(const fs::path& file);
-    const char* sqlite_message;  // empty: any message
+    const char* sqlite_message;
     bool with_stale_journal;     // a -wal file lies beside it, to be moved along
 };
 
@@ -234,9 +205,7 @@ TEST_P(DamagedFile, IsMovedAsideWithOneLineAndAFreshStoreStarts) {
     const auto parsed = parse_moved_aside_line(log.lines[0]);
     ASSERT_TRUE(parsed) << log.lines[0];
     const auto& [message, aside_name] = *parsed;
-    if (*c.sqlite_message != '\0') {
-        EXPECT_EQ(message, c.sqlite_message);
-    }
+    EXPECT_EQ(message, c.sqlite_message);
     const fs::path aside = dir / aside_name;
     EXPECT_TRUE(test::read_file(aside) == original) << "the moved-aside file differs from the damaged one";
     if (c.with_stale_journal) {
@@ -261,14 +230,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "file is not a database", true},
         DamageCase{"ShortText", [](const fs::path& f) { test::write_file(f, "Cashing=571\n"); },
                    "file is not a database", false},
-        DamageCase{"TableWithOtherColumns",
-                   [](const fs::path& f) { make_database(f, "CREATE TABLE prefs (name TEXT, amount REAL)"); },
-                   "", false},
-        DamageCase{"KeyNotUnique",
-                   [](const fs::path& f) {
-                       make_database(f, "CREATE TABLE prefs (key TEXT, type TEXT, value)");
-                   },
-                   "", false},
         DamageCase{"MalformedPages",
                    [](const fs::path& f) {
                        make_database(f,
@@ -280,8 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                        for (std::size_t i = 4096; i < 8192; ++i) bytes[i] = static_cast<char>(0xA5);
                        test::write_file(f, bytes);
                    },
-                   "database disk image is malformed", false}),
-    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+                   "database disk image is malformed", false}), dl::test::case_name);
 
 TEST_F(PreferenceFileTest, SecondDamagedFileDoesNotReplaceTheFirst) {
     test::write_file(file(), std::string(4096, 'x'));
@@ -331,7 +291,7 @@ TEST_F(PreferenceFileTest, FolderThatCannotBeMadeRunsMemoryOnly) {
     EXPECT_FALSE(store.is_persistent());
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_TRUE(log.lines[0].starts_with("prefs: data folder ")) << log.lines[0];
-    EXPECT_NE(log.lines[0].find("running without saving"), std::string::npos);
+    EXPECT_NE(log.lines[0].find("so nothing can be saved"), std::string::npos);
 
     store.set_int("Cashing", 3);
     store.end_frame(1.0);

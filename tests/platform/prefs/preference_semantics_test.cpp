@@ -9,6 +9,8 @@
 #include "prefs/PreferenceStore.h"
 #include "prefs_test_support.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 // Counts this thread's allocations so a test can show that a read allocates nothing.
@@ -51,8 +53,7 @@ void apply(PreferenceStore& store, std::string_view key, const Write& w) {
     if (w.kind == Write::Float) store.set_float(key, w.f);
 }
 
-struct SemanticsCase {
-    const char* name;
+struct SemanticsCase : dl::test::Named {
     Write before;  // saved before the step
     Write step;
     const char* read_key;
@@ -112,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::numeric_limits<int>::min(), 0.0f, 1},
         SemanticsCase{"NegativeInfinity", nothing, write_float(-std::numeric_limits<float>::infinity()),
                       written_key, 0, -std::numeric_limits<float>::infinity(), 1},
-        SemanticsCase{"NegativeZeroKept", write_float(0.0f), write_float(-0.0f), written_key, 0, -0.0f, 1}),
-    [](const testing::TestParamInfo<SemanticsCase>& info) { return std::string(info.param.name); });
+        SemanticsCase{"NegativeZeroKept", write_float(0.0f), write_float(-0.0f), written_key, 0, -0.0f, 1}), dl::test::case_name);
 
 TEST(PreferenceStoreMemory, WorksWithoutAFile) {
     PreferenceStore store;

@@ -2,12 +2,13 @@
 
 #include "render_test_support.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using render_test::World;
 
-struct CullCase {
-    const char* where;
+struct CullCase : dl::test::Named {
     dl::Vec3 position;
     bool drawn;
 };
@@ -22,9 +23,9 @@ TEST_P(Culling, OnlyObjectsInsideTheViewAreDrawn) {
     cam.far_clip = 200;
     w.add_mesh(c.position, render_test::box_mesh({4, 4, 4}));
     const auto& plan = w.prepare();
-    EXPECT_EQ(plan.stats.visible_renderers, c.drawn ? 1 : 0) << c.where;
-    EXPECT_EQ(plan.stats.culled_renderers, c.drawn ? 0 : 1) << c.where;
-    EXPECT_EQ(plan.opaque.size(), c.drawn ? 1u : 0u) << c.where;
+    EXPECT_EQ(plan.stats.visible_renderers, c.drawn ? 1 : 0) << c.name;
+    EXPECT_EQ(plan.stats.culled_renderers, c.drawn ? 0 : 1) << c.name;
+    EXPECT_EQ(plan.opaque.size(), c.drawn ? 1u : 0u) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Culling, testing::Values(
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Culling, testing::Values(
     CullCase{"just inside the right edge", {22, 0, 20}, true},
     CullCase{"high above", {0, 100, 20}, false},
     CullCase{"beyond the far clip", {0, 0, 260}, false},
-    CullCase{"straddling the near plane", {0, 0, 0.5f}, true}));
+    CullCase{"straddling the near plane", {0, 0, 0.5f}, true}),
+    dl::test::case_name);
 
 TEST(Culling, SmallObjectsBeyondTheDetailDistanceAreDropped) {
     World w;

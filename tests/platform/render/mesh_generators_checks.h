@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include "core/FieldTraits.h"
 
 #include "content/Mesh.h"
 #include "content/MeshGenerators.h"
@@ -110,6 +113,78 @@ inline int faces_turned_inside_out(const dl::Mesh& m) {
     for (const auto& t : triangles(m))
         if (crossings(m, t.middle() - t.normal * 1e-4f, -t.normal, 1e-4f) == 0) ++wrong;
     return wrong;
+}
+
+// Solid: closed pieces and panels on them. Up: an open surface seen from above. Panels: only
+// meaningful on the mesh they cover (the car glass; checked with its body).
+enum class Facing { Solid, Up, Panels };
+enum class Size { Matches, Within };
+
+// Well formed, as large as asked (a few per cent of each extent, at least a centimetre), and
+// facing the way its kind must.
+inline void expect_as_asked(const dl::Mesh& m, dl::Vec3 lo, dl::Vec3 hi, Size size, Facing facing) {
+    expect_well_formed(m);
+    auto tolerance = [&](float extent) { return std::max(0.01f, 0.03f * extent); };
+    const dl::Vec3 extent = hi - lo;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float tol = tolerance(extent[axis]);
+        if (size == Size::Matches) {
+            EXPECT_NEAR(m.bounds_min[axis], lo[axis], tol) << "axis " << axis;
+            EXPECT_NEAR(m.bounds_max[axis], hi[axis], tol) << "axis " << axis;
+        } else {
+            EXPECT_GE(m.bounds_min[axis], lo[axis] - tol) << "axis " << axis;
+            EXPECT_LE(m.bounds_max[axis], hi[axis] + tol) << "axis " << axis;
+        }
+    }
+    if (facing == Facing::Solid) {
+        EXPECT_GT(signed_volume(m), 0);
+        EXPECT_EQ(faces_turned_inside_out(m), 0);
+    } else if (facing == Facing::Up) {
+        for (const auto& t : triangles(m)) ASSERT_GT(t.normal.y, 0);
+    }
+}
+
+inline bool same_mesh(const dl::Mesh& a, const dl::Mesh& b) {
+    if (a.vertices.size() != b.vertices.size()) return false;
+    for (std::size_t i = 0; i < a.vertices.size(); ++i)
+        if (a.vertices[i].position != b.vertices[i].position) return false;
+    return true;
+}
+
+// Every style of a part is its own shape, and every style is a well-formed solid.
+inline void expect_styles_differ(const char* generator, const char* key, int count) {
+    std::vector<dl::Mesh> meshes;
+    for (int s = 0; s < count; ++s) {
+        meshes.push_back(generate(dl::Json{{"generator", generator}, {key, s}}));
+        SCOPED_TRACE(std::string(key) + " " + std::to_string(s));
+        expect_well_formed(meshes.back());
+        EXPECT_GT(signed_volume(meshes.back()), 0);
+        EXPECT_EQ(faces_turned_inside_out(meshes.back()), 0);
+    }
+    for (int a = 0; a < count; ++a)
+        for (int b = a + 1; b < count; ++b) EXPECT_FALSE(same_mesh(meshes[a], meshes[b])) << key << " " << a << " and " << b;
+}
+
+// A bad parameter is refused with a message that names it.
+inline void expect_refused_naming(const char* recipe, const char* names) {
+    try {
+        generate(recipe);
+        ADD_FAILURE() << "accepted " << recipe;
+    } catch (const dl::ValueError& e) {
+        EXPECT_NE(std::string(e.what()).find(names), std::string::npos) << e.what();
+    }
+}
+
+// The triangles in `colour` (there are some) all face `facing`.
+inline void expect_coloured_faces_toward(const char* recipe, dl::Color colour, dl::Vec3 facing) {
+    const dl::Mesh m = generate(recipe);
+    std::size_t found = 0;
+    for (const auto& t : triangles(m)) {
+        if (t.color != colour) continue;
+        ++found;
+        EXPECT_GT(dl::dot(t.normal, facing), 0.99f);
+    }
+    EXPECT_GT(found, 0u);
 }
 
 }  // namespace meshgen_test

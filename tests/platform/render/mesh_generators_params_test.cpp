@@ -5,6 +5,8 @@
 #include "core/FieldTraits.h"
 #include "mesh_generators_checks.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using meshgen_test::generate;
@@ -18,19 +20,14 @@ std::size_t triangles_coloured(const dl::Mesh& m, dl::Color c) {
 struct BadParam {
     const char* recipe;
     const char* names;  // what the message must contain
+    friend std::ostream& operator<<(std::ostream& os, const BadParam& c) {
+        return os << c.recipe;
+    }
 };
 
 class BadParams : public testing::TestWithParam<BadParam> {};
 
-TEST_P(BadParams, AreRefusedNamingTheParameter) {
-    const auto& c = GetParam();
-    try {
-        generate(c.recipe);
-        FAIL() << "accepted " << c.recipe;
-    } catch (const dl::ValueError& e) {
-        EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
-    }
-}
+TEST_P(BadParams, AreRefusedNamingTheParameter) { meshgen_test::expect_refused_naming(GetParam().recipe, GetParam().names); }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadParams, testing::Values(
     BadParam{R"({"generator": "wheel", "radius": -1})", "wheel.radius"},
@@ -41,21 +38,6 @@ INSTANTIATE_TEST_SUITE_P(Table, BadParams, testing::Values(
     BadParam{R"({"generator": "wheel", "segments": 3})", "wheel.segments"},
     BadParam{R"({"generator": "wheel", "tyre_color": "black"})", "wheel.tyre_color"},
     BadParam{R"({"generator": "wheel", "radus": 0.3})", "radus"},
-    BadParam{R"({"generator": "car_body", "length": -4})", "car_body.length"},
-    BadParam{R"({"generator": "car_body", "nose_shape": 3})", "car_body.nose_shape"},
-    BadParam{R"({"generator": "car_body", "tail_shape": "hatch"})", "car_body.tail_shape"},
-    BadParam{R"({"generator": "car_body", "cabin_height": 1.2})", "car_body.cabin_height"},
-    BadParam{R"({"generator": "car_body", "cabin_length": 4})", "car_body.cabin_length"},
-    BadParam{R"({"generator": "car_body", "cabin_offset": 1.5})", "car_body.cabin_offset"},
-    BadParam{R"({"generator": "car_body", "bevel": 0.5})", "car_body.bevel"},
-    BadParam{R"({"generator": "car_glass", "width": 0})", "car_glass.width"},
-    BadParam{R"({"generator": "car_lamps", "tail_color": [1, 0]})", "car_lamps.tail_color"},
-    BadParam{R"({"generator": "spoiler", "style": 5})", "spoiler.style"},
-    BadParam{R"({"generator": "spoiler", "chord": 0})", "spoiler.chord"},
-    BadParam{R"({"generator": "hood_scoop", "style": -1})", "hood_scoop.style"},
-    BadParam{R"({"generator": "hood_scoop", "intake_color": true})", "hood_scoop.intake_color"},
-    BadParam{R"({"generator": "roof_piece", "height": -0.2})", "roof_piece.height"},
-    BadParam{R"({"generator": "neon_strip", "width": -0.1})", "neon_strip.width"},
     BadParam{R"({"generator": "road_strip", "lanes": 0})", "road_strip.lanes"},
     BadParam{R"({"generator": "road_strip", "lanes": 8, "width": 4})", "road_strip.lanes"},
     BadParam{R"({"generator": "road_strip", "kerbs": "yes"})", "road_strip.kerbs"},
@@ -74,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BadParams, testing::Values(
     BadParam{R"({"generator": "checkpoint_ring", "thickness": 5})", "checkpoint_ring.thickness"},
     BadParam{R"({"generator": "checkpoint_ring", "segments": 4})", "checkpoint_ring.segments"},
     BadParam{R"({"generator": "arrow", "width": -1})", "arrow.width"},
-    BadParam{R"({"generator": "arrow", "offset": [1, 2]})", "arrow.offset"}));
+    BadParam{R"({"generator": "arrow", "offset": [1, 2]})", "arrow.offset"}),
+    dl::test::case_name);
 
 TEST(WheelColours, TyreAndRimTakeTheirOwnColours) {
     const dl::Color rim{0.8f, 0.6f, 0.1f}, tyre{0.05f, 0.05f, 0.05f};
@@ -191,29 +174,20 @@ struct FacingCase {
     const char* recipe;
     dl::Color colour;
     dl::Vec3 facing;
+    friend std::ostream& operator<<(std::ostream& os, const FacingCase& c) {
+        return os << c.recipe;
+    }
 };
 
 class Openings : public testing::TestWithParam<FacingCase> {};
 
 TEST_P(Openings, FaceTheWayTheyAreSeen) {
-    const auto& c = GetParam();
-    const dl::Mesh m = generate(c.recipe);
-    std::size_t found = 0;
-    for (const auto& t : meshgen_test::triangles(m)) {
-        if (t.color != c.colour) continue;
-        ++found;
-        EXPECT_GT(dl::dot(t.normal, c.facing), 0.99f);
-    }
-    EXPECT_GT(found, 0u);
+    meshgen_test::expect_coloured_faces_toward(GetParam().recipe, GetParam().colour, GetParam().facing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Openings, testing::Values(
-    FacingCase{R"({"generator": "hood_scoop", "style": 0, "intake_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::forward()},
-    FacingCase{R"({"generator": "hood_scoop", "style": 1, "intake_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::forward()},
-    FacingCase{R"({"generator": "hood_scoop", "style": 2, "intake_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::forward()},
-    FacingCase{R"({"generator": "hood_scoop", "style": 4, "intake_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::forward()},
-    FacingCase{R"({"generator": "roof_piece", "style": 2, "lamp_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::forward()},
     FacingCase{R"({"generator": "lamp_post", "lamp_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::down()},
-    FacingCase{R"({"generator": "road_strip", "line_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::up()}));
+    FacingCase{R"({"generator": "road_strip", "line_color": [0, 0, 1]})", {0, 0, 1}, dl::Vec3::up()}),
+    dl::test::case_name);
 
 }  // namespace

@@ -6,12 +6,13 @@
 #include "mesh_generators_checks.h"
 #include "render/MeshGenShapes.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using meshgen_test::crossings;
 
-struct PieceCase {
-    const char* label;
+struct PieceCase : dl::test::Named {
     std::function<void(dl::MeshBuilder&)> build;
     double volume;  // expected enclosed volume; 0 when only its sign is checked
 };
@@ -89,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Pieces, testing::Values(
                                                                     {{0, 1, -1}, {1, 1, 0}, {0, 1, 1}, {-1, 1, 0}}};
                   dl::add_loft(b, rings, true, true);
               },
-              0}),
-    [](const testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.label); });
+              0}), dl::test::case_name);
 
 TEST(InsetPanel, LiesInFrontOfItsFaceAndLooksTheSameWay) {
     dl::MeshBuilder b(dl::Color::white());

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Screenshot.h"
+#include "render/Screenshot.h"
 #include "render/SceneRenderer.h"
 #include "render_test_support.h"
 

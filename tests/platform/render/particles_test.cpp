@@ -27,6 +27,15 @@ TEST(Particles, EmitAtTheRateAndDieAfterTheirLifetime) {
     EXPECT_EQ(e.live_count(), 0u);
 }
 
+TEST(Particles, AHugeRateFillsTheBudgetInsteadOfOverflowingTheCount) {
+    World w;
+    dl::set_quality_level(0);
+    auto& e = add_emitter(w, 1e30f, 10);
+    e.simulate(0.05f);
+    e.simulate(0.05f);
+    EXPECT_EQ(e.live_count(), static_cast<std::size_t>(dl::quality_settings().particle_budget));
+}
+
 TEST(Particles, TheQualityBudgetCapsLiveParticlesAcrossEmitters) {
     World w;
     dl::set_quality_level(0);

@@ -7,6 +7,8 @@
 #include "render/Light.h"
 #include "render_test_support.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 using render_test::World;
@@ -15,6 +17,9 @@ struct LevelCase {
     int level;
     bool shadow_map;
     int msaa;
+    friend std::ostream& operator<<(std::ostream& os, const LevelCase& c) {
+        return os << "level " << c.level;
+    }
 };
 
 class QualityLevels : public testing::TestWithParam<LevelCase> {};
@@ -40,7 +45,8 @@ TEST_P(QualityLevels, EachLevelSetsShadowsAntiAliasingAndBudgetsTogether) {
 
 INSTANTIATE_TEST_SUITE_P(Table, QualityLevels, testing::Values(
     LevelCase{0, false, 0}, LevelCase{1, false, 0}, LevelCase{2, true, 0},
-    LevelCase{3, true, 2}, LevelCase{4, true, 4}, LevelCase{5, true, 4}));
+    LevelCase{3, true, 2}, LevelCase{4, true, 4}, LevelCase{5, true, 4}),
+    dl::test::case_name);
 
 TEST(QualityLevels, HigherLevelsNeverGiveLess) {
     for (int level = 1; level < dl::kQualityLevels; ++level) {
@@ -76,6 +82,9 @@ TEST(QualityLevels, AnUnshadowedSunTurnsTheShadowMapOff) {
 
 struct ResolutionCase {
     int width, height;
+    friend std::ostream& operator<<(std::ostream& os, const ResolutionCase& c) {
+        return os << c.width << "x" << c.height;
+    }
 };
 
 class RenderResolution : public testing::TestWithParam<ResolutionCase> {};
@@ -94,7 +103,8 @@ TEST_P(RenderResolution, TheImageIsRenderedAtTheSetSizeAndStretchedOverTheWindow
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RenderResolution, testing::Values(
-    ResolutionCase{640, 360}, ResolutionCase{800, 480}, ResolutionCase{1024, 600}, ResolutionCase{1280, 720}));
+    ResolutionCase{640, 360}, ResolutionCase{800, 480}, ResolutionCase{1024, 600}, ResolutionCase{1280, 720}),
+    dl::test::case_name);
 
 TEST(RenderResolution, UnsetItFollowsTheWindowAndNegativeSizesAreRefused) {
     World w;

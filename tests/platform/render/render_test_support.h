@@ -1,5 +1,5 @@
 #pragma once
-// A small scene for renderer tests: an engine, a camera, and helpers to place meshes.
+// A small scene for renderer tests: the kit's engine world, a camera, and helpers to place meshes.
 #include <string>
 
 #include "content/MeshGenerators.h"
@@ -10,23 +10,23 @@
 #include "render/MeshRenderer.h"
 #include "render/Quality.h"
 
+#include "kit/EngineWorld.h"
+
 namespace render_test {
 
 inline std::shared_ptr<const dl::Mesh> box_mesh(dl::Vec3 size = {1, 1, 1}) {
     return dl::MeshGenerators::instance().make({{"generator", "box"}, {"size", {size.x, size.y, size.z}}});
 }
 
-struct World {
+struct World : dl::test::EngineWorld {
     World() {
         dl::set_quality_level(3);
         dl::set_render_resolution(0, 0);
     }
-    ~World() {
+    ~World() override {
         dl::set_quality_level(3);
         dl::set_render_resolution(0, 0);
     }
-
-    dl::Scene& scene() { return engine.scene(); }
 
     // A camera at the origin looking along +z.
     dl::Camera& add_camera(float depth = 0, dl::Vec3 position = {}, std::string name = "Camera") {
@@ -53,7 +53,6 @@ struct World {
         return plan;
     }
 
-    dl::Engine engine;
     dl::FramePlanner planner;
     dl::FramePlan plan;
 };

@@ -6,6 +6,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include "kit/Cases.h"
+
 namespace {
 
 using dl::Reachability;
@@ -78,8 +80,7 @@ TEST(NetworkStatus, SystemProbeAnswersWithoutFailing) {
     dl::network().set_override(std::nullopt);
 }
 
-struct InterfaceCase {
-    const char* what;
+struct InterfaceCase : dl::test::Named {
     unsigned flags;
     bool has_address;
     bool counts;
@@ -92,7 +93,7 @@ TEST_P(InterfaceCounts, OnlyUpRunningNonLoopbackWithAnAddress) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     const sockaddr* address = c.has_address ? reinterpret_cast<const sockaddr*>(&addr) : nullptr;
-    EXPECT_EQ(dl::interface_counts_as_network(c.flags, address), c.counts) << c.what;
+    EXPECT_EQ(dl::interface_counts_as_network(c.flags, address), c.counts) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InterfaceCounts, testing::Values(
@@ -101,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterfaceCounts, testing::Values(
     InterfaceCase{"down", IFF_RUNNING, true, false},
     InterfaceCase{"loopback", IFF_UP | IFF_RUNNING | IFF_LOOPBACK, true, false},
     InterfaceCase{"no address", IFF_UP | IFF_RUNNING, false, false},
-    InterfaceCase{"no flags", 0u, true, false}));
+    InterfaceCase{"no flags", 0u, true, false}),
+    dl::test::case_name);
 
 }  // namespace

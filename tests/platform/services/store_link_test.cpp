@@ -7,6 +7,9 @@
 
 #include "core/Log.h"
 
+#include "kit/Cases.h"
+#include "kit/LogCapture.h"
+
 namespace {
 
 // Records what would be started and the log lines, and starts nothing.
@@ -17,23 +20,21 @@ protected:
             launched_.push_back(argv);
             return launcher_result_;
         });
-        old_sink_ = dl::set_log_sink([this](std::string_view line) { lines_.emplace_back(line); });
     }
     void TearDown() override {
         dl::set_process_launcher(std::move(old_launcher_));
-        dl::set_log_sink(std::move(old_sink_));
     }
 
     std::vector<std::vector<std::string>> launched_;
-    std::vector<std::string> lines_;
+    dl::test::LogCapture log_;
+    std::vector<std::string>& lines_ = log_.lines;
     bool launcher_result_ = true;
 
 private:
     dl::ProcessLauncher old_launcher_;
-    dl::LogSink old_sink_;
 };
 
-struct LinkCase {
+struct LinkCase : dl::test::Named {
     std::string url;
     bool opened;
 };
@@ -60,37 +61,38 @@ TEST_P(StoreLinkTable, OpensOnlyStorePackageLinks) {
 const std::string prefix = "market://details?id=";
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoreLinkTable, testing::Values(
-    LinkCase{prefix + "com.maker.game", true},
-    LinkCase{prefix + "com.Maker.Game_2", true},
-    LinkCase{prefix + "game", true},
-    LinkCase{prefix + "a1.b2.c3", true},
-    LinkCase{prefix, false},
-    LinkCase{"", false},
-    LinkCase{prefix + "com.maker game", false},
-    LinkCase{prefix + "com.maker;rm -rf ~", false},
-    LinkCase{prefix + "$(reboot)", false},
-    LinkCase{prefix + "`id`", false},
-    LinkCase{prefix + "com.maker\nrm", false},
-    LinkCase{prefix + "com.maker/evil", false},
-    LinkCase{prefix + "..", false},
-    LinkCase{prefix + "../etc", false},
-    LinkCase{prefix + ".com.maker", false},
-    LinkCase{prefix + "com.maker.", false},
-    LinkCase{prefix + "com..maker", false},
-    LinkCase{prefix + "com.maker&x=1", false},
-    LinkCase{prefix + "com-maker", false},
-    LinkCase{prefix + "com.mak\xc3\xa9r", false},
-    LinkCase{prefix + std::string(256, 'a'), false},
-    LinkCase{prefix + std::string(255, 'a'), true},
-    LinkCase{prefix + "com.maker" + std::string(1, '\0') + "x", false},
-    LinkCase{"MARKET://DETAILS?ID=com.maker", false},
-    LinkCase{"Market://details?id=com.maker", false},
-    LinkCase{"market://details?ID=com.maker", false},
-    LinkCase{" market://details?id=com.maker", false},
-    LinkCase{"https://example.com/details?id=com.maker", false},
-    LinkCase{"file:///etc/passwd", false},
-    LinkCase{"market://search?q=com.maker", false},
-    LinkCase{"-market://details?id=com.maker", false}));
+    LinkCase{"Package", prefix + "com.maker.game", true},
+    LinkCase{"MixedCaseAndUnderscore", prefix + "com.Maker.Game_2", true},
+    LinkCase{"OneWord", prefix + "game", true},
+    LinkCase{"DigitsInParts", prefix + "a1.b2.c3", true},
+    LinkCase{"NoPackage", prefix, false},
+    LinkCase{"Empty", "", false},
+    LinkCase{"Space", prefix + "com.maker game", false},
+    LinkCase{"SemicolonCommand", prefix + "com.maker;rm -rf ~", false},
+    LinkCase{"CommandSubstitution", prefix + "$(reboot)", false},
+    LinkCase{"Backticks", prefix + "`id`", false},
+    LinkCase{"Newline", prefix + "com.maker\nrm", false},
+    LinkCase{"Slash", prefix + "com.maker/evil", false},
+    LinkCase{"DotDot", prefix + "..", false},
+    LinkCase{"ParentFolder", prefix + "../etc", false},
+    LinkCase{"LeadingDot", prefix + ".com.maker", false},
+    LinkCase{"TrailingDot", prefix + "com.maker.", false},
+    LinkCase{"EmptyPart", prefix + "com..maker", false},
+    LinkCase{"ExtraQuery", prefix + "com.maker&x=1", false},
+    LinkCase{"Hyphen", prefix + "com-maker", false},
+    LinkCase{"NonAscii", prefix + "com.mak\xc3\xa9r", false},
+    LinkCase{"TooLong", prefix + std::string(256, 'a'), false},
+    LinkCase{"LongestAllowed", prefix + std::string(255, 'a'), true},
+    LinkCase{"NulByte", prefix + "com.maker" + std::string(1, '\0') + "x", false},
+    LinkCase{"UpperCaseScheme", "MARKET://DETAILS?ID=com.maker", false},
+    LinkCase{"CapitalisedScheme", "Market://details?id=com.maker", false},
+    LinkCase{"UpperCaseId", "market://details?ID=com.maker", false},
+    LinkCase{"LeadingSpace", " market://details?id=com.maker", false},
+    LinkCase{"Https", "https://example.com/details?id=com.maker", false},
+    LinkCase{"File", "file:///etc/passwd", false},
+    LinkCase{"SearchPage", "market://search?q=com.maker", false},
+    LinkCase{"LeadingHyphen", "-market://details?id=com.maker", false}),
+    dl::test::case_name);
 
 TEST_F(StoreLink, RefusalLogNamesTheAddressEscaped) {
     EXPECT_FALSE(dl::open_store_link("market://details?id=a\nb"));

@@ -10,6 +10,8 @@
 
 #include "core/Log.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 constexpr const char* locale_vars[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
@@ -41,7 +43,7 @@ private:
     std::map<std::string, std::string> saved_;
 };
 
-struct EnvCase {
+struct EnvCase : dl::test::Named {
     const char* lc_all;
     const char* lc_messages;
     const char* lang;
@@ -61,18 +63,19 @@ TEST_P(SystemLanguageFromEnv, PicksTheFirstVariableNamingALanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SystemLanguageFromEnv, testing::Values(
-    EnvCase{nullptr, nullptr, nullptr, nullptr, "en"},
-    EnvCase{"", "", "", "", "en"},
-    EnvCase{nullptr, nullptr, "tr_TR.UTF-8", nullptr, "tr"},
-    EnvCase{"de_DE.UTF-8", "fr_FR", "tr_TR", "es", "de"},
-    EnvCase{"", "fr_FR.UTF-8", "tr_TR", nullptr, "fr"},
-    EnvCase{"C", "POSIX", "TR_tr", nullptr, "tr"},
-    EnvCase{"C.UTF-8", nullptr, nullptr, "pt_BR:en", "pt"},
-    EnvCase{nullptr, nullptr, "POSIX", "tr:en_US", "tr"},
-    EnvCase{nullptr, nullptr, nullptr, ":tr", "en"},
-    EnvCase{nullptr, nullptr, "sr@latin", nullptr, "sr"},
-    EnvCase{nullptr, nullptr, "en-GB", nullptr, "en"},
-    EnvCase{nullptr, nullptr, "123", "tr", "tr"}));
+    EnvCase{"NothingSet", nullptr, nullptr, nullptr, nullptr, "en"},
+    EnvCase{"AllEmpty", "", "", "", "", "en"},
+    EnvCase{"Lang", nullptr, nullptr, "tr_TR.UTF-8", nullptr, "tr"},
+    EnvCase{"LcAllFirst", "de_DE.UTF-8", "fr_FR", "tr_TR", "es", "de"},
+    EnvCase{"EmptyLcAllSkipped", "", "fr_FR.UTF-8", "tr_TR", nullptr, "fr"},
+    EnvCase{"CAndPosixSkipped", "C", "POSIX", "TR_tr", nullptr, "tr"},
+    EnvCase{"LanguageListAfterC", "C.UTF-8", nullptr, nullptr, "pt_BR:en", "pt"},
+    EnvCase{"LanguageListAfterPosix", nullptr, nullptr, "POSIX", "tr:en_US", "tr"},
+    EnvCase{"LanguageListStartingEmpty", nullptr, nullptr, nullptr, ":tr", "en"},
+    EnvCase{"Modifier", nullptr, nullptr, "sr@latin", nullptr, "sr"},
+    EnvCase{"Region", nullptr, nullptr, "en-GB", nullptr, "en"},
+    EnvCase{"DigitsSkipped", nullptr, nullptr, "123", "tr", "tr"}),
+    dl::test::case_name);
 
 TEST_F(LocaleEnv, CommandLineWinsOverTheEnvironment) {
     set("LC_ALL", "de_DE.UTF-8");
@@ -96,6 +99,9 @@ TEST_F(LocaleEnv, CommandLineWithoutALanguageFallsBackToTheEnvironment) {
 struct CodeCase {
     const char* name;
     const char* code;
+    friend std::ostream& operator<<(std::ostream& os, const CodeCase& c) {
+        return os << "locale " << c.name;
+    }
 };
 
 class LanguageCodeOf : public testing::TestWithParam<CodeCase> {};
@@ -108,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguageCodeOf, testing::Values(
     CodeCase{"tr", "tr"}, CodeCase{"tr_TR.UTF-8", "tr"}, CodeCase{"De.ISO-8859-1", "de"},
     CodeCase{"ca@valencia", "ca"}, CodeCase{"zh-Hant", "zh"}, CodeCase{"", ""}, CodeCase{"C", ""},
     CodeCase{"c.utf8", ""}, CodeCase{"POSIX", ""}, CodeCase{"_TR", ""}, CodeCase{"t3", ""},
-    CodeCase{"tr TR", ""}));
+    CodeCase{"tr TR", ""}),
+    dl::test::case_name);
 
 TEST(LanguageIsTurkish, StartsWithTr) {
     EXPECT_TRUE(dl::language_is_turkish("tr"));

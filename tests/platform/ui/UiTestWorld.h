@@ -3,14 +3,10 @@
 // feed fingers. Frames are 1/60 s.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
 #include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Modules.h"
 #include "core/Registry.h"
 #include "core/Scene.h"
 #include "input/Input.h"
@@ -22,9 +18,11 @@
 #include "ui/UiRect.h"
 #include "ui/UiSystem.h"
 
-namespace dl::test {
+#include "kit/EngineWorld.h"
+#include "kit/FreshInput.h"
+#include "kit/LogCapture.h"
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+namespace dl::test {
 
 // Records the operations bindings call on it.
 class CallRecorder final : public Component {
@@ -37,42 +35,17 @@ public:
     void Say(std::string v) { calls.push_back("Say " + v); }
 };
 
-class LogCapture {
-public:
-    LogCapture() {
-        reset_log_once();
-        previous_ = set_log_sink([this](std::string_view l) { lines.emplace_back(l); });
-    }
-    ~LogCapture() { set_log_sink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    LogSink previous_;
-};
-
-class UiWorld : public testing::Test {
+class UiWorld : public testing::Test, public EngineWorld {
 protected:
-    UiWorld() {
+    UiWorld() : fresh_input_(0) {
         set_font_folder(std::string(DL_SOURCE_DIR) + "/content/fonts");
-        for (const auto& f : system_factories()) {
-            if (f.name != "input" && f.name != "ui") continue;
-            systems_.push_back(f.make(engine, RunOptions{}));
-            engine.add_system(*systems_.back());
-            if (f.name == "ui") {
-                ui = static_cast<UiSystem*>(systems_.back().get());
-                ui->set_drawing(true);  // as in a window: these tests read the draw list
-            }
-        }
-        input().release_all();
+        add_systems({"input", "ui"});
+        ui = static_cast<UiSystem*>(system("ui"));
+        ui->set_drawing(true);  // as in a window: these tests read the draw list
         input().set_window_size(1280, 720);
         frames(2);  // lets any finger of an earlier test finish
         canvas_object = &engine.scene().create_object("Canvas");
         canvas = &canvas_object->add_component<Canvas>();
-    }
-    ~UiWorld() override { input().release_all(); }
-
-    void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
     }
 
     // A rect placed by its top left in canvas units, under `parent` (the canvas by default).
@@ -102,13 +75,12 @@ protected:
         return {Ref<GameObject>(&recorder().game_object()), operation, std::move(argument)};
     }
 
-    Engine engine;
     UiSystem* ui = nullptr;
     GameObject* canvas_object = nullptr;
     Canvas* canvas = nullptr;
 
 private:
-    std::vector<std::unique_ptr<System>> systems_;
+    FreshInput fresh_input_;
     CallRecorder* recorder_ = nullptr;
 };
 

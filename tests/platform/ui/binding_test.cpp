@@ -3,6 +3,8 @@
 #include "ui/Slider.h"
 #include "ui/UiBinding.h"
 
+#include "kit/Cases.h"
+
 DL_COMPONENT_AS(dl::test::CallRecorder, CallRecorder) {
     t.op("Hit", &dl::test::CallRecorder::Hit);
     t.op("Count", &dl::test::CallRecorder::Count);
@@ -18,6 +20,9 @@ struct CallCase {
     std::string operation;
     nlohmann::json argument;
     std::string call;
+    friend std::ostream& operator<<(std::ostream& os, const CallCase& c) {
+        return os << c.operation;
+    }
 };
 
 class BindingCalls : public UiWorld, public testing::WithParamInterface<CallCase> {};
@@ -37,12 +42,18 @@ INSTANTIATE_TEST_SUITE_P(Table, BindingCalls,
                                          CallCase{"CallRecorder.Count", 2, "Count 2"},
                                          CallCase{"CallRecorder.Toggle", true, "Toggle true"},
                                          CallCase{"CallRecorder.Amount", 0.5, "Amount 0.500000"},
-                                         CallCase{"CallRecorder.Say", "hi", "Say hi"}));
+                                         CallCase{"CallRecorder.Say", "hi", "Say hi"}),
+                                         dl::test::case_name);
 
 struct FaultCase {
     std::string operation;
     nlohmann::json argument;
     std::string message;
+    friend std::ostream& operator<<(std::ostream& os, const FaultCase& c) {
+        os << c.operation;
+        if (!c.argument.is_null()) os << " " << c.argument.dump();
+        return os;
+    }
 };
 
 class BindingFaults : public UiWorld, public testing::WithParamInterface<FaultCase> {};
@@ -70,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"Nothing.Hit", nullptr, "no component type Nothing"},
                     FaultCase{"Button.ui_click", nullptr, "no component Button on /Recorder"},
                     FaultCase{"CallRecorder.Count", nullptr, "CallRecorder.Count needs an argument"},
-                    FaultCase{"CallRecorder.Count", "two", "CallRecorder.Count: expected a whole number, got a string"}));
+                    FaultCase{"CallRecorder.Count", "two", "CallRecorder.Count: expected a whole number, got a string"}),
+                    dl::test::case_name);
 
 TEST_F(UiWorld, AValueEventPassesItsValueWhenTheBindingHasNone) {
     Slider& s = image("Music", {0, 0}, {200, 40}).add_component<Slider>();
@@ -102,8 +114,12 @@ private:
 };
 
 struct ParseCase {
+    const char* name;
     nlohmann::json json;
     std::string error;  // empty: parses
+    friend std::ostream& operator<<(std::ostream& os, const ParseCase& c) {
+        return os << c.json.dump();
+    }
 };
 
 class BindingContent : public UiWorld, public testing::WithParamInterface<ParseCase> {};
@@ -111,6 +127,7 @@ class BindingContent : public UiWorld, public testing::WithParamInterface<ParseC
 TEST_P(BindingContent, ContentBindingsParseOrNameTheFault) {
     const ParseCase c = GetParam();
     GameObject& features = engine.scene().create_object("Features");
+    features.add_component<CallRecorder>();
     FixedResolver resolver(features);
     UiBinding b;
     if (c.error.empty()) {
@@ -130,12 +147,23 @@ TEST_P(BindingContent, ContentBindingsParseOrNameTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BindingContent,
     testing::Values(
-        ParseCase{{{"target", "/Features"}, {"operation", "AndroidPhone.GasTrue"}}, ""},
-        ParseCase{{{"target", "/Features"}, {"operation", "DashboardDisplay.Indicatoring"}, {"argument", 1}}, ""},
-        ParseCase{{{"target", "/Nope"}, {"operation", "A.B"}}, "target: no object at path \"/Nope\""},
-        ParseCase{{{"target", "/Features"}, {"operation", "GasTrue"}}, "operation \"GasTrue\" is not written Type.Operation"},
-        ParseCase{{{"target", "/Features"}, {"op", "A.B"}}, "a binding has no field \"op\""},
-        ParseCase{"A.B", "expected a binding {\"target\", \"operation\", \"argument\"}, got a string"}));
+        ParseCase{"Plain", {{"target", "/Features"}, {"operation", "CallRecorder.Hit"}}, ""},
+        ParseCase{"WithArgument", {{"target", "/Features"}, {"operation", "CallRecorder.Count"}, {"argument", 1}}, ""},
+        ParseCase{"SetActive", {{"target", "/Features"}, {"operation", "GameObject.set_active"}, {"argument", false}}, ""},
+        ParseCase{"BrokenTarget", {{"target", "/Nope"}, {"operation", "A.B"}}, "target: no object at path \"/Nope\""},
+        ParseCase{"UnknownOperation", {{"target", "/Features"}, {"operation", "CallRecorder.HitTru"}}, "CallRecorder has no operation \"HitTru\""},
+        ParseCase{"UnknownType", {{"target", "/Features"}, {"operation", "Nothing.Hit"}}, "operation \"Nothing.Hit\": no component type \"Nothing\""},
+        ParseCase{"TargetLacksComponent", {{"target", "/Features"}, {"operation", "Button.ui_click"}}, "the target /Features has no Button"},
+        ParseCase{"MissingArgument", {{"target", "/Features"}, {"operation", "CallRecorder.Count"}}, "CallRecorder.Count needs an argument (a whole number)"},
+        ParseCase{"WrongArgument", {{"target", "/Features"}, {"operation", "CallRecorder.Count"}, {"argument", "two"}},
+                  "argument: expected a whole number, got a string"},
+        ParseCase{"ArgumentToNoArgumentOperation", {{"target", "/Features"}, {"operation", "CallRecorder.Hit"}, {"argument", 1}}, "CallRecorder.Hit takes no argument"},
+        ParseCase{"UnknownObjectOperation", {{"target", "/Features"}, {"operation", "GameObject.hide"}}, "GameObject has no operation \"hide\" (it has set_active)"},
+        ParseCase{"NoTarget", {{"operation", "CallRecorder.Hit"}}, "a binding needs a \"target\" object"},
+        ParseCase{"NotTypeDotOperation", {{"target", "/Features"}, {"operation", "GasTrue"}}, "operation \"GasTrue\" is not written Type.Operation"},
+        ParseCase{"UnknownKey", {{"target", "/Features"}, {"op", "A.B"}}, "a binding has no field \"op\""},
+        ParseCase{"NotAnObject", "A.B", "expected a binding {\"target\", \"operation\", \"argument\"}, got a string"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace dl::test

@@ -6,8 +6,24 @@
 #include "ui/ShapeGeometry.h"
 #include "ui/Text.h"
 
+#include "kit/Cases.h"
+
 namespace dl::test {
 namespace {
+
+const char* shape_word(ImageShape s) {
+    switch (s) {
+        case ImageShape::rectangle: return "rectangle";
+        case ImageShape::rounded_rectangle: return "rounded rectangle";
+        case ImageShape::circle: return "circle";
+        case ImageShape::ring: return "ring";
+        default: return "arrow";
+    }
+}
+
+const char* method_word(FillMethod m) {
+    return m == FillMethod::horizontal ? "horizontal" : m == FillMethod::vertical ? "vertical" : "radial";
+}
 
 struct ScaleCase {
     int width, height;
@@ -15,6 +31,9 @@ struct ScaleCase {
     float scale;
     // Window rect of a 200 x 100 widget anchored to the bottom right corner, 20 units in.
     float right, bottom;
+    friend std::ostream& operator<<(std::ostream& os, const ScaleCase& c) {
+        return os << c.width << "x" << c.height << (c.mode == CanvasScaleMode::expand ? " expand" : " match height");
+    }
 };
 
 class CanvasScaling : public UiWorld, public testing::WithParamInterface<ScaleCase> {};
@@ -43,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CanvasScaling,
                                          ScaleCase{800, 480, CanvasScaleMode::expand, 0.625f, 800 - 12.5f, 480 - 12.5f},
                                          ScaleCase{800, 480, CanvasScaleMode::match_height, 480.0f / 720, 800 - 20 * 480.0f / 720,
                                                    480 - 20 * 480.0f / 720},
-                                         ScaleCase{2560, 1440, CanvasScaleMode::expand, 2, 2520, 1400}));
+                                         ScaleCase{2560, 1440, CanvasScaleMode::expand, 2, 2520, 1400}),
+                                         dl::test::case_name);
 
 TEST_F(UiWorld, StretchedAnchorsFillTheParentLessTheSize) {
     GameObject& panel = image("Panel", {100, 50}, {400, 300});
@@ -118,6 +138,26 @@ TEST_F(UiWorld, TextIsDrawnWithItsGlyphAtlas) {
     EXPECT_NEAR((x0 + x1) * 0.5f, 170, 3);
 }
 
+// The measured size is what a fit check compares with the box: in reference units, so the same
+// at every window size, and longer for a longer text.
+TEST_F(UiWorld, TextSizeIsTheLaidOutTextInReferenceUnits) {
+    Text& t = rect("Caption", {20, 20}, {60, 30}).add_component<Text>();
+    t.text = "DRIFT";
+    t.font_size = 20;
+    EXPECT_EQ(t.text_size().x, 0) << "nothing is measured before the rect is laid out";
+    frames();
+    const Vec2 at_720 = t.text_size();
+    EXPECT_GT(at_720.x, 40);
+    EXPECT_NEAR(at_720.y, 24, 3) << "one line of a 20-unit font";
+    t.text = "TOPLAM DRIFT";
+    EXPECT_GT(t.text_size().x, 60) << "wider than its box: a check can tell it overflows";
+    t.text = "DRIFT";
+    input().set_window_size(640, 360);
+    frames();
+    EXPECT_NEAR(t.text_size().x, at_720.x, 3);
+    EXPECT_EQ(t.mesh().layout_count(), 2) << "measuring leaves the drawn layout alone";
+}
+
 TEST_F(UiWorld, WrappedTextBreaksAtSpaces) {
     Text& t = rect("Note", {20, 20}, {120, 200}).add_component<Text>();
     t.text = "drift to earn money";
@@ -173,6 +213,9 @@ struct FillCase {
     float amount;
     float area_share;
     Vec2 lo, hi;  // every point within
+    friend std::ostream& operator<<(std::ostream& os, const FillCase& c) {
+        return os << shape_word(c.shape) << " " << method_word(c.method) << " from " << c.origin << " at " << c.amount;
+    }
 };
 
 class ImageFill : public testing::TestWithParam<FillCase> {};
@@ -203,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FillCase{ImageShape::circle, FillMethod::radial, 0, 0.5f, 0.5f, {50, 0}, {100, 100}},
                     FillCase{ImageShape::ring, FillMethod::radial, 2, 0.75f, 0.75f, {0, 0}, {100, 100}},
                     FillCase{ImageShape::rounded_rectangle, FillMethod::horizontal, 0, 1.0f, 1.0f, {0, 0}, {100, 100}},
-                    FillCase{ImageShape::circle, FillMethod::horizontal, 0, 0.0f, 0.0f, {0, 0}, {0, 0}}));
+                    FillCase{ImageShape::circle, FillMethod::horizontal, 0, 0.0f, 0.0f, {0, 0}, {0, 0}}),
+                    dl::test::case_name);
 
 TEST_F(UiWorld, AnImagesFillAmountReachesTheDrawList) {
     GameObject& go = image("Nitro", {100, 100}, {200, 20});

@@ -3,6 +3,8 @@
 #include "ui/Slider.h"
 #include "ui/Text.h"
 
+#include "kit/Cases.h"
+
 namespace dl::test {
 namespace {
 
@@ -122,6 +124,9 @@ struct BlockCase {
     bool cover_is_image;
     bool raycast_target;
     bool button_pressed;
+    friend std::ostream& operator<<(std::ostream& os, const BlockCase& c) {
+        return os << (c.cover_is_image ? "image" : "text") << (c.raycast_target ? " target" : " no target");
+    }
 };
 
 class CoverOverButton : public UiWorld, public testing::WithParamInterface<BlockCase> {};
@@ -140,7 +145,8 @@ TEST_P(CoverOverButton, RaycastTargetDecidesWhetherItBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CoverOverButton,
                          testing::Values(BlockCase{true, true, false}, BlockCase{true, false, true},
-                                         BlockCase{false, true, false}, BlockCase{false, false, true}));
+                                         BlockCase{false, true, false}, BlockCase{false, false, true}),
+                                         dl::test::case_name);
 
 TEST_F(PointerRouting, AHiddenHeldButtonLetsGo) {
     input().touch_down(1, 1150, 600);

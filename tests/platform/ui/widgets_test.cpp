@@ -60,6 +60,35 @@ TEST_F(DropdownTest, TheOpenListIsDrawnAfterEverythingElse) {
     EXPECT_GT(first_list, last_behind);
 }
 
+TEST_F(DropdownTest, AlternativeOptionsReplaceTheEntriesAndTheCaption) {
+    dropdown->alternative_options = {"Düşük", "Orta", "Yüksek", "Ultra"};
+    dropdown->value = 1;
+    EXPECT_EQ(dropdown->caption(), "Medium");
+    dropdown->use_alternative_options();
+    EXPECT_EQ(dropdown->options, (std::vector<std::string>{"Düşük", "Orta", "Yüksek", "Ultra"}));
+    EXPECT_EQ(dropdown->caption(), "Orta");
+    EXPECT_EQ(dropdown->value, 1) << "the choice itself stays";
+}
+
+TEST_F(DropdownTest, EntriesWithoutAnAlternativeKeepTheirTextWithOneLine) {
+    LogCapture log;
+    dropdown->alternative_options = {"Düşük", "Orta"};
+    dropdown->use_alternative_options();
+    dropdown->use_alternative_options();
+    EXPECT_EQ(dropdown->options, (std::vector<std::string>{"Düşük", "Orta", "High", "Ultra"}));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("/Canvas/Quality: Dropdown.alternative_options: 2 entries for 4 options"),
+              std::string::npos)
+        << log.lines[0];
+}
+
+TEST_F(DropdownTest, NoAlternativesLeaveTheEntriesAlone) {
+    LogCapture log;
+    dropdown->use_alternative_options();
+    EXPECT_EQ(dropdown->options, (std::vector<std::string>{"Low", "Medium", "High", "Ultra"}));
+    EXPECT_TRUE(log.lines.empty());
+}
+
 class WheelTest : public UiWorld {
 protected:
     WheelTest() {

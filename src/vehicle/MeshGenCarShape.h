@@ -1,0 +1,31 @@
+#pragma once
+// The shape shared by the car body, its glass and its lamps, so the three line up. The car is
+// centred on the middle of its bounds, nose toward +z.
+#include <array>
+#include <vector>
+
+#include "render/MeshGenParams.h"
+
+struct CarShapeParams {
+    float length, width, height;
+    float cabin_length, cabin_height, cabin_offset;
+    int nose_shape;  // 0 sloped, 1 blunt, 2 wedge
+    int tail_shape;  // 0 hatch, 1 notch, 2 fastback
+    float bevel;     // chamfer on the lower body's bottom edges
+};
+
+// Reads and checks the car shape parameters every car generator takes.
+CarShapeParams ReadCarShape(dl::ShapeParams& p);
+
+struct CarShape {
+    // Cross-sections of the lower body from the tail to the nose.
+    std::vector<std::vector<dl::Vec3>> body_rings;
+    // Corners rear-left, rear-right, front-right, front-left at the cabin's foot and at its roof.
+    std::array<dl::Vec3, 4> cabin_foot, cabin_roof;
+    // The flat end faces' z and the height range lamps may use on them.
+    float nose_z, tail_z;
+    float nose_lamp_low, nose_lamp_high;
+    float tail_lamp_low, tail_lamp_high;
+};
+
+CarShape MakeCarShape(const CarShapeParams& c);
