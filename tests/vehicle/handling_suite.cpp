@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/AppOptions.h"
 #include "core/Modules.h"
 #include "core/Scene.h"
 #include "input/Input.h"
 #include "physics/PrimitiveColliders.h"
 #include "platform/physics/test_track.h"
 #include "prefs/PreferenceStore.h"
+#include "services/LaunchOptions.h"
 
 namespace handling {
 
@@ -105,8 +105,7 @@ std::unique_ptr<Rig> Rig::on_city(int car, dl::Vec3 at, float heading) {
     static dl::PreferenceStore prefs;   // memory only
     prefs.make_current();
     prefs.set_int("Playing", car);
-    dl::AppOptions options;
-    set_app_options(options);
+    dl::set_launch_options({});   // the touch controls, as on a phone
     rig->build_systems();
     rig->engine_.set_blocking_loads(true);
     auto load = rig->engine_.load_scene_async("City");

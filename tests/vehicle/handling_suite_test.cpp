@@ -66,7 +66,7 @@ TEST_P(HandlingSuite, FullLockWithThrottleAtNinetyDoesNotSpin) {
 INSTANTIATE_TEST_SUITE_P(Cars, HandlingSuite,
                          testing::Values(CarCase{"Car0FrontDriven", 0, false}, CarCase{"Car1", 1, true},
                                          CarCase{"Car2FirstRun", 2, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace handling

@@ -190,9 +190,9 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     // as above, and the force is the slip angle's share.
     float side_read = std::fabs(alpha), side_share = 1;
     if (combined) {
-        const float x = std::fabs(kappa) / peak_kappa;
-        const float b = tyre.driving(kappa) ? 1.0f : std::clamp(x - 1, 0.0f, 1.0f);
-        const float rho = std::sqrt(x * x + y * y);
+        const float xk = std::fabs(kappa) / peak_kappa;
+        const float b = tyre.driving(kappa) ? 1.0f : std::clamp(xk - 1, 0.0f, 1.0f);
+        const float rho = std::sqrt(xk * xk + y * y);
         if (b > 0 && rho > 1) {
             side_share = 1 + (y / rho - 1) * b;
             side_read = side_read + (rho * peak_alpha - side_read) * b;
