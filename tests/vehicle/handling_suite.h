@@ -31,10 +31,11 @@ struct StreetCorner {
 
 // The corner the suite drives on its test ground, where it lays the two streets and their kerbs.
 inline constexpr StreetCorner kGroundCorner{{800, 0, 0}, 0, 1, 12};
-// One of City's own 90° corners, for handling_bench: its south-east crossing (x 60, z -120), the
-// car coming south down the street at x 60 and turning right, west into the street at z -120.
-// Move it when City's streets move.
-inline constexpr StreetCorner kCityCorner{{60, 0, -120}, 180, 1, 12};
+// One of City's own 90° corners, for handling_bench: the crossing in the middle of town (x -20,
+// z -40), its kerbs 6 m either side of both streets, the car coming south down the street at
+// x -20 from 120 m out and turning right, west into the street at z -40. Move it when City's
+// streets move.
+inline constexpr StreetCorner kCityCorner{{-20, 0, -40}, 180, 1, 12};
 // How the corner driver takes it: its speed on the approach (Mph), how far before the crossing's
 // centre it throws the car (m), how long it pulls the handbrake (s), the drift angle it holds
 // (degrees), and how far short of the exit street's direction (degrees) it straightens up.
