@@ -58,12 +58,11 @@ using component_t = typename component_of<std::remove_cvref_t<Builder>>::type;
 template <class T, class F>
 void add(TypeBuilder<T>& t, const char* name, F T::*member) {
     if constexpr (NamedEnum<F>) {
-        if constexpr (!EnumNames<F>::any_number) {
-            t.field(name, member, EnumNames<F>::names());
-            return;
-        }
+        if constexpr (EnumNames<F>::any_number) t.field(name, member);  // read through its FieldTraits
+        else t.field(name, member, EnumNames<F>::names());
+    } else {
+        t.field(name, member);
     }
-    t.field(name, member);
 }
 
 // A whole number that may also be written as one of the names (name i stands for i).

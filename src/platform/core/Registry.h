@@ -67,7 +67,8 @@ public:
 
     template <class F>
     TypeBuilder& field(std::string name, F T::*member) {
-        static_assert(!std::is_enum_v<F>, "an enum field is registered with its names: t.field(name, &T::member, {...})");
+        static_assert(!std::is_enum_v<F> || requires { FieldTraits<F>::kind(); },
+                      "an enum field is registered with its names: t.field(name, &T::member, {...})");
         FieldInfo f;
         f.name = std::move(name);
         f.kind = FieldTraits<F>::kind();
