@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -14,10 +15,12 @@ using content_world::ContentCopy;
 using content_world::Game;
 using Json = nlohmann::json;
 
-// The component of `type` on the object at `path` ("/A/B" in a scene, "" for a template's root).
+// The component of `type` on the object at `path` ("/A/B" in a scene or below a template's root,
+// "" for a template's root).
 Json& component(Json& doc, const std::string& path, const std::string& type) {
     Json* object = &doc;
-    Json* list = doc.contains("objects") ? &doc["objects"] : nullptr;
+    // A scene lists its objects; a template's root is the document itself.
+    Json* list = doc.contains("objects") ? &doc["objects"] : doc.contains("children") ? &doc["children"] : nullptr;
     std::string rest = path;
     while (!rest.empty()) {
         rest.erase(0, 1);
@@ -42,6 +45,7 @@ struct BrokenCase {
     std::string type;
     std::function<void(Json&)> edit;
     std::string message;
+    friend std::ostream& operator<<(std::ostream& os, const BrokenCase& c) { return os << c.name; }
 };
 
 class BrokenReference : public testing::TestWithParam<BrokenCase> {};
@@ -61,23 +65,26 @@ TEST_P(BrokenReference, StopsTheLoadWithOneLineNamingFilePathAndField) {
     EXPECT_EQ(game.log[0], load->error);
 }
 
-const std::string kCity = "content/scenes/City.json: ";
-const std::string kSpawn = kCity + "/PlayerSpawn: PlayingEggs.";
+// City brings its driving interface and spawner in from the shared map templates, so the edits
+// are made there and the messages name the template file with the object's path in City.
+const std::string kTouch = "content/templates/map/TouchControls.json: ";
+const std::string kHud = "content/templates/map/HudCanvas.json: ";
+const std::string kSpawn = "content/templates/map/PlayerSpawn.json: /PlayerSpawn: PlayingEggs.";
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenReference, testing::Values(
-    BrokenCase{"BindingOperation", "scenes/City.json", "/Features/ButtonUI/Gas", "Button",
+    BrokenCase{"BindingOperation", "templates/map/TouchControls.json", "/ButtonUI/Gas", "Button",
                [](Json& c) { c["on_press"][0]["operation"] = "AndroidPhone.GasTru"; },
-               kCity + R"(/Features/ButtonUI/Gas: Button.on_press[0]: AndroidPhone has no operation "GasTru")"},
-    BrokenCase{"BindingArgument", "scenes/City.json", "/Features/Dashboard/TopRight/IndicatorLeft", "Button",
+               kTouch + R"(/Features/ButtonUI/Gas: Button.on_press[0]: AndroidPhone has no operation "GasTru")"},
+    BrokenCase{"BindingArgument", "templates/map/HudCanvas.json", "/TopRight/IndicatorLeft", "Button",
                [](Json& c) { c["on_click"][0]["argument"] = "left"; },
-               kCity + "/Features/Dashboard/TopRight/IndicatorLeft: Button.on_click[0]: argument: expected a whole number, got a string"},
-    BrokenCase{"BindingTargetWithoutComponent", "scenes/City.json", "/Features/ButtonUI/Gas", "Button",
+               kHud + "/Features/Dashboard/TopRight/IndicatorLeft: Button.on_click[0]: argument: expected a whole number, got a string"},
+    BrokenCase{"BindingTargetWithoutComponent", "templates/map/TouchControls.json", "/ButtonUI/Gas", "Button",
                [](Json& c) { c["on_press"][0]["target"] = "/PlayerSpawn"; },
-               kCity + "/Features/ButtonUI/Gas: Button.on_press[0]: the target /PlayerSpawn has no AndroidPhone"},
-    BrokenCase{"RoutineAsOperation", "scenes/City.json", "/Features/Dashboard/TopRight/Camera", "Button",
+               kTouch + "/Features/ButtonUI/Gas: Button.on_press[0]: the target /PlayerSpawn has no AndroidPhone"},
+    BrokenCase{"RoutineAsOperation", "templates/map/HudCanvas.json", "/TopRight/Camera", "Button",
                [](Json& c) { c["on_click"][0]["operation"] = "PlayingEggs.Poz"; },
-               kCity + R"(/Features/Dashboard/TopRight/Camera: Button.on_click[0]: PlayingEggs has no operation "Poz" (it is a routine, which buttons cannot start))"},
-    BrokenCase{"TemplateName", "scenes/City.json", "/PlayerSpawn", "PlayingEggs",
+               kHud + R"(/Features/Dashboard/TopRight/Camera: Button.on_click[0]: PlayingEggs has no operation "Poz" (it is a routine, which buttons cannot start))"},
+    BrokenCase{"TemplateName", "templates/map/PlayerSpawn.json", "", "PlayingEggs",
                [](Json& c) { c["Player"][1] = "cars/Car9"; },
                kSpawn + R"(Player[1]: no template "cars/Car9")"},
     BrokenCase{"BrokenCarTemplate", "templates/cars/Car1.json", "", "CarPhysics",
@@ -89,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenReference, testing::Values(
     BrokenCase{"EnumName", "templates/cars/Car2.json", "", "CarPhysics",
                [](Json& c) { c["_wheelTypeChoise"] = "AWD"; },
                kSpawn + R"(Player[2]: template "cars/Car2" does not load: content/templates/cars/Car2.json: /Car2: CarPhysics._wheelTypeChoise: "AWD" is not one of FWD, RWD)"},
-    BrokenCase{"FieldType", "scenes/City.json", "/PlayerSpawn", "PlayingEggs",
+    BrokenCase{"FieldType", "templates/map/PlayerSpawn.json", "", "PlayingEggs",
                [](Json& c) { c["Reseting"] = 5; },
                kSpawn + "Reseting: expected a path, got a number"}),
     [](const testing::TestParamInfo<BrokenCase>& p) { return std::string(p.param.name); });

@@ -41,7 +41,16 @@ TEST_P(EveryTemplate, BuildsAndCanBeInstantiated) {
     EXPECT_EQ(game.engine.content_failures(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, EveryTemplate, testing::ValuesIn(dl::ContentLibrary(real_content()).template_names()), test_name);
+// The map templates point at objects every map provides ("/StartMarker", "/Traffic", ...), so they
+// load as parts of a map: EveryScene loads them in City, and hud_map_templates in a map of their own.
+std::vector<std::string> standalone_templates() {
+    std::vector<std::string> names;
+    for (const std::string& n : dl::ContentLibrary(real_content()).template_names())
+        if (n.rfind("map/", 0) != 0) names.push_back(n);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, EveryTemplate, testing::ValuesIn(standalone_templates()), test_name);
 
 TEST(ContentTree, HasTheScenesAndTemplatesTheGameNeeds) {
     // Guards the walk itself: an empty list would pass every case above.

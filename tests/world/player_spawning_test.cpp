@@ -235,7 +235,7 @@ TEST(SpawnerRegistry, NamesItsFieldsAndRoutine) {
     ASSERT_NE(t, nullptr);
     ASSERT_NE(t->field("Player"), nullptr);
     ASSERT_NE(t->field("Reseting"), nullptr);
-    EXPECT_EQ(t->field("Player")->kind, "array<string>");
+    EXPECT_EQ(t->field("Player")->kind, "array<template>");
     EXPECT_EQ(t->field("Reseting")->kind, "ref<Transform>");
     EXPECT_NE(t->routine("Poz"), nullptr);
 }
