@@ -157,9 +157,13 @@ def drifts_and_recovers(g):
     g.frames(15)
     g.key("Space", True)
     run, best, widest = 0, 0, 0.0
-    # Hold the handbrake until the slide has lasted a little over a second (or 2 s have gone);
-    # at 60 frames a second it must last one second at least.
-    for _ in range(120):
+    # A short pull throws the car (held on, the handbrake locks the rear wheels and stops it);
+    # then the throttle keeps the slide going until it has lasted a little over a second (or
+    # 2 s have gone). At 60 frames a second it must last one second at least.
+    for i in range(120):
+        if i == 24:
+            g.key("Space", False)
+            g.key("W", True)
         g.frames()
         s = abs(g.wheel("RR", "sideways_slip"))
         widest = max(widest, s)
@@ -168,6 +172,7 @@ def drifts_and_recovers(g):
         if best >= 66:
             break
     g.key("Space", False)
+    g.key("W", False)
     g.key("A", False)
     released = g.mph()
     # Countersteer for a third of a second, then straight: the slide must end while still rolling.

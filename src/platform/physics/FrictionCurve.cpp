@@ -23,25 +23,25 @@ bool usable(float v) { return std::isfinite(v); }
 
 }  // namespace
 
+float FrictionCurve::tail_end() const {
+    if (asymptote_slip > extremum_slip && usable(asymptote_slip)) return asymptote_slip;
+    return kTailSpan * extremum_slip;
+}
+
 float FrictionCurve::evaluate(float slip) const {
     if (!usable(slip) || !usable(stiffness) || !usable(extremum_value) || !usable(asymptote_value)) return 0;
     const float s = std::fabs(slip);
     float v;
-    if (!(extremum_slip > 0)) {
+    if (!(extremum_slip > 0) || !usable(extremum_slip)) {
         v = extremum_value;
     } else if (s < extremum_slip) {
-        // Hermite from (0, 0) with the initial slope to (slip, value) with slope 0, never past
-        // the extremum value.
+        // Hermite from (0, 0), leaving at k times the chord, to (slip, value) arriving flat.
         const float t = s / extremum_slip;
-        const float k = initial_slope_factor();
         const float h01 = t * t * (3 - 2 * t);
         const float h10 = t * (1 - t) * (1 - t);
-        v = extremum_value * (h01 + k * h10);
-        if (std::fabs(v) > std::fabs(extremum_value)) v = extremum_value;
-    } else if (asymptote_slip > extremum_slip && usable(asymptote_slip)) {
-        v = ease(extremum_value, asymptote_value, extremum_slip, asymptote_slip, s);
+        v = extremum_value * (h01 + kInitialSlopeFactor * h10);
     } else {
-        v = extremum_value;
+        v = ease(extremum_value, asymptote_value, extremum_slip, tail_end(), s);
     }
     return v * stiffness;
 }
@@ -50,30 +50,22 @@ float FrictionCurve::slope(float slip) const {
     if (!usable(slip) || !usable(stiffness) || !usable(extremum_value) || !usable(asymptote_value)) return 0;
     const float s = std::fabs(slip);
     float d = 0;
-    if (!(extremum_slip > 0)) {
+    if (!(extremum_slip > 0) || !usable(extremum_slip)) {
         d = 0;
     } else if (s < extremum_slip) {
         const float t = s / extremum_slip;
-        const float k = initial_slope_factor();
-        const float h01 = t * t * (3 - 2 * t);
-        const float h10 = t * (1 - t) * (1 - t);
-        if (std::fabs(extremum_value * (h01 + k * h10)) >= std::fabs(extremum_value)) return 0;   // clipped flat
         const float dh01 = 6 * t * (1 - t);
         const float dh10 = (1 - t) * (1 - 3 * t);
-        d = extremum_value * (dh01 + k * dh10) / extremum_slip;
-    } else if (asymptote_slip > extremum_slip && usable(asymptote_slip)) {
-        d = ease_slope(extremum_value, asymptote_value, extremum_slip, asymptote_slip, s);
+        d = extremum_value * (dh01 + kInitialSlopeFactor * dh10) / extremum_slip;
+    } else {
+        d = ease_slope(extremum_value, asymptote_value, extremum_slip, tail_end(), s);
     }
     return d * stiffness;
 }
 
-float FrictionCurve::initial_slope_factor() const {
-    return std::max(kInitialSlopeFactor, kMinInitialSlope * extremum_slip);
-}
-
 float FrictionCurve::peak() const {
     if (!usable(stiffness) || !usable(extremum_value) || !usable(asymptote_value)) return 0;
-    const bool has_tail = extremum_slip > 0 && asymptote_slip > extremum_slip;
+    const bool has_tail = extremum_slip > 0;
     const float top = has_tail ? std::max(extremum_value, asymptote_value) : extremum_value;
     return std::max(0.0f, top * stiffness);
 }

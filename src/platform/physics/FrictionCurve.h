@@ -1,23 +1,23 @@
 #pragma once
 // A tyre friction curve: slip → force factor, in two cubic Hermite pieces. From (0, 0) to
-// (extremum_slip, extremum_value), leaving the origin steeply (below) and arriving flat; from there to (asymptote_slip, asymptote_value), flat at both ends;
-// flat beyond. Every value is multiplied by stiffness. All zeros gives no force.
+// (extremum_slip, extremum_value), leaving the origin at kInitialSlopeFactor (3, the steepest
+// start that does not overshoot) times the chord slope and arriving flat; from there to
+// (asymptote_slip, asymptote_value), flat at both ends; flat beyond. Every value is multiplied
+// by stiffness. All zeros gives no force.
 //
-// The first piece's initial slope is the larger of kInitialSlopeFactor (3, the steepest start
-// for which the Hermite piece does not overshoot) times the chord slope, and kMinInitialSlope
-// (18 per unit of slip) times the extremum value; where the steeper piece would rise above the
-// extremum value it is held there. Wide curves (the game writes extremum slips over 1 rad) thus
-// reach most of their grip within 0.1 rad: a cornering car's rear tyres find their force before
-// they slide, and the car turns steadily instead of spinning.
-// An asymptote slip at or below the extremum slip (the game's curves have such) leaves the curve
-// flat at the extremum value beyond the extremum: no jump in force.
+// An asymptote slip at or below the extremum slip (the car controller's curves have such)
+// cannot be a place to go to: the curve then falls (or rises) to the asymptote value over
+// kTailSpan times the extremum slip beyond the extremum, so a tyre that slides past its peak
+// keeps the asymptote's share of its grip, as a real tyre does.
+//
+// The slip is in the curve's own units; the wheel maps its physical slips onto them.
 #include "core/FieldTraits.h"
 
 namespace dl {
 
 struct FrictionCurve {
     static constexpr float kInitialSlopeFactor = 3.0f;
-    static constexpr float kMinInitialSlope = 18.0f;
+    static constexpr float kTailSpan = 2.0f;
 
     float extremum_slip = 0.4f;
     float extremum_value = 1;
@@ -29,8 +29,8 @@ struct FrictionCurve {
     float evaluate(float slip) const;
     // d evaluate / d slip at this (non-negative) slip.
     float slope(float slip) const;
-    // The first piece's initial slope in units of extremum_value / extremum_slip.
-    float initial_slope_factor() const;
+    // Where the falling (or rising) piece ends and the curve turns flat.
+    float tail_end() const;
     // The largest factor the curve reaches.
     float peak() const;
 

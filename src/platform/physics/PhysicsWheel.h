@@ -8,15 +8,42 @@
 // = suspension_distance + radius − hit distance, so the wheel's centre sits at center − up·
 // (suspension_distance − x), and fully extended at center − up·suspension_distance.
 //
-// Tuned numbers (with FrictionCurve::kMinInitialSlope), checked by the handling tests:
+// The tyre model (PhysicsWheelStep.cpp), with its tuned numbers, checked by the handling tests
+// and measured by handling_bench:
+//   Slip units. The curves are drawn in their own slip units: the sideways curve's unit is
+//     kSidewaysSlipUnit rad (0.08: a car controller's curve with its extremum at 1.1 peaks at
+//     0.09 rad, about 5°, and falls to its asymptote by FrictionCurve::kTailSpan times that,
+//     0.18 rad, 10°), the forward curve's is kForwardSlipUnit of slip ratio (1: the default
+//     curve peaks at a slip ratio of 0.4, as drawn).
+//   Grip level. A sideways curve's peak (value × stiffness) sets the tyre's sideways grip
+//     through a saturating map, kSidewaysGripMax · peak / (peak + kSidewaysGripHalf) times the
+//     load; the curve's shape (its rise and its fall past the peak) applies as drawn. A car
+//     controller's curves have values of 1 to 4 and stiffness of 0.4 to 5, peaks of 0.5 to 20:
+//     full grip (peak 12) holds about 1.3 g at the tyre, a slide or a handbrake turn (peak 2.5
+//     to 4.5) still 1.1 to 1.2 g at its peak and two thirds of that sliding, so a held drift
+//     runs on a circle instead of a wide slide.
+//   Braking grip. The sideways curve is the tyre's grip as the car controller sets it: the
+//     braking force is scaled by (peak / kFullGripPeak)^kTractionExponent, at most 1 and at
+//     least kTractionFloor (0.25). A tyre let go (a handbrake, a slide) brakes with about a
+//     third of its forward grip, so under the handbrake the lighter rear wheels lock and swing
+//     the tail out, and the handbrake alone stops the car later than the brake does.
+//   Combined slip. Driving, the slip vector (slip ratio and slip angle, each over its curve's
+//     peak slip) sets one combined slip ρ; past 1 each curve is read at ρ and the force points
+//     along the slip vector: a rear tyre sliding sideways pushes little, the motor spins it up,
+//     and the spinning takes its sideways grip (power oversteer). Braking, a wheel within its
+//     forward grip brakes at full strength, and the combined slip takes over over the next
+//     peak's worth of slip as it locks. The sideways force gets what the friction ellipse
+//     leaves the longitudinal one.
+//   Spin limit. The motor's torque fades out as the contact's slip speed in its direction
+//     reaches kMaxSpinSlip (24 m/s, over the last kSpinSlipFade, 4 m/s): a drifting car's rear
+//     wheels spin about that much, and grip back within a moment of the slide ending. Near
+//     standstill the slip ratio caps it first, at kMaxSpinRatio (1.5, over the last
+//     kSpinRatioFade, 0.5): a wheel spun up pulling away stays near the curve and pulls.
 //   kMinLongitudinalSpeed (v_min) 1 m/s: the longitudinal slip is measured against at least this
 //     speed, so pulling away from rest does not spin the wheels up onto the curve's falling side.
 //   kMinLateralSpeed (v_lat_min) 0.5 m/s: keeps the slip angle calm at walking pace.
-//   kLateralFrictionScale (μ sideways) 0.1: the car controller's sideways curves have values of 1
-//     to 4 and stiffness 0.4 to 5, about ten times a tyre's friction coefficient; its ordinary
-//     grip curve {1.1, 3, 1, 2, 4} thus holds 1.2 g, its slide and handbrake curves 0.45 and 0.25 g.
 //   kLongitudinalFrictionScale (μ forward) 1: the forward curve keeps its plain meaning (the
-//     default curve's peak of 1 is 1 g of traction or braking).
+//     default curve's peak of 1 is 1 g of traction or braking at full grip).
 //   kSpinSubsteps 4: the wheel spin is integrated implicitly (backward Euler on the linearised
 //     tyre force) in this many sub-steps per step; the forces are summed and applied once.
 //   kStopFraction 0.5: no tyre force exceeds what holds gravity's pull along the ground plus
@@ -74,7 +101,17 @@ public:
     static constexpr float kMinLongitudinalSpeed = 1.0f;
     static constexpr float kMinLateralSpeed = 0.5f;
     static constexpr float kLongitudinalFrictionScale = 1.0f;
-    static constexpr float kLateralFrictionScale = 0.1f;
+    static constexpr float kSidewaysSlipUnit = 0.08f;
+    static constexpr float kForwardSlipUnit = 1.0f;
+    static constexpr float kSidewaysGripMax = 1.4f;
+    static constexpr float kSidewaysGripHalf = 0.6f;
+    static constexpr float kFullGripPeak = 12;
+    static constexpr float kTractionExponent = 0.75f;
+    static constexpr float kTractionFloor = 0.25f;
+    static constexpr float kMaxSpinSlip = 24;
+    static constexpr float kSpinSlipFade = 4;
+    static constexpr float kMaxSpinRatio = 1.5f;
+    static constexpr float kSpinRatioFade = 0.5f;
     static constexpr int kSpinSubsteps = 4;
     static constexpr float kStopFraction = 0.5f;
 

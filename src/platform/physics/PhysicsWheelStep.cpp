@@ -21,7 +21,8 @@ constexpr float kStop = PhysicsWheel::kStopFraction;
 
 struct LongitudinalTyre {
     const FrictionCurve& curve;
-    float grip;        // load × friction scale
+    float grip;        // load × friction scale, for driving
+    float brake_grip;  // the same × traction, for braking
     float radius;
     float ground_speed;
     float motion;      // the contact's ground speed before this step's pull of gravity
@@ -29,12 +30,34 @@ struct LongitudinalTyre {
     float slip_base;   // max(|ground speed|, v_min)
     float stop_gain;   // carried mass / dt
     float move_gain;   // the carried mass the contact's motion meets, body turning included / dt
+    float peak_kappa;  // the slip ratio of the curve's peak (0: no combined slip)
+    float lateral;     // the slip angle over its own curve's peak slip
+
+    // Driving: the wheel turns faster than the ground under it (or the car stands).
+    bool driving(float kappa) const { return kappa * (ground_speed < 0 ? -1.0f : 1.0f) > 0; }
 
     float force(float spin, float& slope) const {
         const float slip_speed = spin * radius - ground_speed;
         const float kappa = slip_speed / slip_base;
-        float f = sign_of(kappa) * curve.evaluate(kappa) * grip;
-        slope = std::max(0.0f, curve.slope(std::fabs(kappa))) * grip * radius / slip_base;
+        const bool drive = driving(kappa);
+        // Driving, the combined slip rules: a tyre sliding sideways pushes little and the motor
+        // spins it up. Braking, the wheel holds at full strength within its forward grip and the
+        // combined slip takes over over the next peak's worth of slip once it locks, so a
+        // steered front wheel still brakes while the lighter rear ones lock.
+        float read = std::fabs(kappa), share = 1;
+        if (peak_kappa > 0) {
+            const float x = read / peak_kappa;
+            const float b = drive ? 1.0f : std::clamp(x - 1, 0.0f, 1.0f);
+            const float rho = std::sqrt(x * x + lateral * lateral);
+            if (b > 0 && rho > 1) {
+                share = 1 + (x / rho - 1) * b;
+                read = read + (rho * peak_kappa - read) * b;
+            }
+        }
+        const float g = drive ? grip : brake_grip;
+        constexpr float unit = PhysicsWheel::kForwardSlipUnit;
+        float f = sign_of(kappa) * curve.evaluate(read / unit) * share * g;
+        slope = std::max(0.0f, curve.slope(read / unit)) / unit * share * g * radius / slip_base;
         const float stop = std::fabs(move_gain * kStop * (spin * radius - motion) - stop_gain * pull);
         if (std::fabs(f) > stop) {
             f = sign_of(kappa) * stop;
@@ -115,9 +138,23 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     // 5. Lateral slip angle, positive while the contact slides to the right.
     const float alpha = std::atan(v_lat / (std::fabs(v_long) + kMinLateralSpeed));
 
+    // The sideways curve's peak sets the tyre's grip: its sideways grip level, and the share
+    // of full grip the forward force gets (see PhysicsWheel.h).
+    const float side_peak = sideways_friction.peak();
+    const float side_level = side_peak > 0 ? kSidewaysGripMax * side_peak / (side_peak + kSidewaysGripHalf) : 0;
+    const float side_gain = side_peak > 0 ? side_level / side_peak * std::max(finite_or(sideways_grip, 1), 0.0f) : 0;
+    const float traction = std::max(kTractionFloor, std::pow(std::min(1.0f, side_peak / kFullGripPeak), kTractionExponent));
+    // Peak slips in physical units, for the combined slip.
+    const float peak_alpha = std::max(finite_or(sideways_friction.extremum_slip, 0), 0.0f) * kSidewaysSlipUnit;
+    const float peak_kappa = std::max(finite_or(forward_friction.extremum_slip, 0), 0.0f) * kForwardSlipUnit;
+    const bool combined = peak_alpha > 0 && peak_kappa > 0;
+    const float y = combined ? std::fabs(alpha) / peak_alpha : 0;
+
     // 6-7. Spin and longitudinal force, implicit in sub-steps; brakes hold but never reverse.
-    const LongitudinalTyre tyre{forward_friction, load * kLongitudinalFrictionScale, r, v_long, dot(v_now, f), dot(pull, f),
-                                std::max(std::fabs(v_long), kMinLongitudinalSpeed), stop_gain, move_long};
+    const LongitudinalTyre tyre{forward_friction, load * kLongitudinalFrictionScale, load * kLongitudinalFrictionScale * traction,
+                                r, v_long, dot(v_now, f),
+                                dot(pull, f), std::max(std::fabs(v_long), kMinLongitudinalSpeed), stop_gain, move_long,
+                                combined ? peak_kappa : 0, y};
     const float inertia = spin_inertia();
     const float motor = finite_or(motor_torque, 0);
     const float brake = std::max(finite_or(brake_torque, 0), 0.0f);
@@ -128,8 +165,17 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     float slope = 0;
     float fi = tyre.force(w, slope);   // the force at the spin each sub-step starts from
     for (int i = 0; i < kSpinSubsteps; ++i) {
-        const float effective = inertia + h * (slope * r + damping);
-        const float free_w = w + h * (motor - fi * r - damping * w) / effective;
+        // The motor fades as the wheel spins past the ground by kMaxSpinSlip: an engine does not
+        // rev a wheel without end, and a wheel spun up on a slide comes back as soon as it grips.
+        // Near standstill the slip ratio caps it first.
+        const float spin_slip = (w * r - v_long) * sign_of(motor);
+        const float by_speed = (kMaxSpinSlip - spin_slip) / kSpinSlipFade;
+        const float by_ratio = (kMaxSpinRatio - spin_slip / tyre.slip_base) / kSpinRatioFade;
+        const float fade = std::clamp(std::min(by_speed, by_ratio), 0.0f, 1.0f);
+        const float band = by_ratio < by_speed ? kSpinRatioFade * tyre.slip_base : kSpinSlipFade;
+        const float fading = fade > 0 && fade < 1 ? std::fabs(motor) * r / band : 0;
+        const float effective = inertia + h * (slope * r + damping + fading);
+        const float free_w = w + h * (motor * fade - fi * r - damping * w) / effective;
         const float brake_dw = h * brake / effective;
         w = free_w > 0 ? std::max(0.0f, free_w - brake_dw) : std::min(0.0f, free_w + brake_dw);
         fi = tyre.force(w, slope);
@@ -140,21 +186,29 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     spin_angle_ = std::remainder(spin_angle_ + spin_ * dt, 2 * kPi);
     const float kappa = (spin_ * r - v_long) / tyre.slip_base;
 
-    const float side_scale = kLateralFrictionScale * std::max(finite_or(sideways_grip, 1), 0.0f);
-    float f_lat = -sign_of(alpha) * sideways_friction.evaluate(alpha) * load * side_scale;
+    // Sideways: once the wheel slides along (locked or spinning), the combined slip takes over
+    // as above, and the force is the slip angle's share.
+    float side_read = std::fabs(alpha), side_share = 1;
+    if (combined) {
+        const float xk = std::fabs(kappa) / peak_kappa;
+        const float b = tyre.driving(kappa) ? 1.0f : std::clamp(xk - 1, 0.0f, 1.0f);
+        const float rho = std::sqrt(xk * xk + y * y);
+        if (b > 0 && rho > 1) {
+            side_share = 1 + (y / rho - 1) * b;
+            side_read = side_read + (rho * peak_alpha - side_read) * b;
+        }
+    }
+    float f_lat = -sign_of(alpha) * sideways_friction.evaluate(side_read / kSidewaysSlipUnit) * side_share * load * side_gain;
     const float lat_stop = std::fabs(move_lat * kStopFraction * dot(v_now, s) + stop_gain * dot(pull, s));
     f_lat = std::clamp(f_lat, -lat_stop, lat_stop);
 
-    // Combined slip: the two forces share one friction ellipse.
-    const float long_max = forward_friction.peak() * load * kLongitudinalFrictionScale;
-    const float lat_max = sideways_friction.peak() * load * side_scale;
-    if (long_max > 0 && lat_max > 0) {
-        const float e = (f_long / long_max) * (f_long / long_max) + (f_lat / lat_max) * (f_lat / lat_max);
-        if (e > 1) {
-            const float k = 1 / std::sqrt(e);
-            f_long *= k;
-            f_lat *= k;
-        }
+    // Braking and driving come first: the sideways force gets what the friction ellipse leaves.
+    const float long_max = forward_friction.peak() * (tyre.driving(kappa) ? tyre.grip : tyre.brake_grip);
+    const float lat_max = side_peak * load * side_gain;
+    if (long_max > 0) {
+        const float used = std::min(1.0f, std::fabs(f_long) / long_max);
+        const float left = lat_max * std::sqrt(1 - used * used);
+        f_lat = std::clamp(f_lat, -left, left);
     }
 
     // 8. Push the body at the application point, and the ground back if it moves.

@@ -29,13 +29,10 @@ TEST(FrictionCurve, PassesThroughItsPointsFlatAtTheEndsScaledByStiffness) {
     EXPECT_LT(c.evaluate(0.6f), 2);
 }
 
-TEST(FrictionCurve, FirstPieceRisesSteeplyAndNeverOvershoots) {
+TEST(FrictionCurve, FirstPieceLeavesAtThreeTimesTheChordAndNeverOvershoots) {
     for (const FrictionCurve& c : {FrictionCurve{0.2f, 1, 0.5f, 0.75f, 1}, FrictionCurve{1.1f, 3, 1, 2, 4},
                                    FrictionCurve{1.3f, 2.5f, 1, 2, 1}}) {
-        const float k = c.initial_slope_factor();
-        EXPECT_GE(k, FrictionCurve::kInitialSlopeFactor);
-        // Starting slope: k times the chord to the extremum.
-        EXPECT_NEAR(c.slope(0), k * c.extremum_value * c.stiffness / c.extremum_slip, 1e-3f);
+        EXPECT_NEAR(c.slope(0), FrictionCurve::kInitialSlopeFactor * c.extremum_value * c.stiffness / c.extremum_slip, 1e-3f);
         float last = 0;
         for (int i = 1; i <= 100; ++i) {
             const float v = c.evaluate(c.extremum_slip * static_cast<float>(i) / 100);
@@ -44,16 +41,24 @@ TEST(FrictionCurve, FirstPieceRisesSteeplyAndNeverOvershoots) {
             last = v;
         }
     }
-    // The game's curves reach most of their grip by 0.1 rad.
-    const FrictionCurve grip{1.1f, 3, 1, 2, 4};
-    EXPECT_GT(grip.evaluate(0.1f), 0.8f * grip.peak());
 }
 
-TEST(FrictionCurve, AnAsymptoteBeforeTheExtremumHoldsTheExtremumValue) {
+// The car controller's curves put the asymptote before the extremum: past the peak the curve
+// falls to the asymptote value over the tail span and stays there, so a sliding tyre keeps the
+// asymptote's share of its grip.
+TEST(FrictionCurve, AnAsymptoteBeforeTheExtremumIsReachedOverTheTailSpan) {
     const FrictionCurve c{1.1f, 3, 1, 2, 4};
     EXPECT_FLOAT_EQ(c.evaluate(1.1f), 12);
-    EXPECT_FLOAT_EQ(c.evaluate(3), 12);
+    EXPECT_FLOAT_EQ(c.tail_end(), 1.1f * FrictionCurve::kTailSpan);
+    const float middle = c.evaluate(1.1f * (1 + FrictionCurve::kTailSpan) / 2);
+    EXPECT_LT(middle, 12);
+    EXPECT_GT(middle, 8);
+    EXPECT_FLOAT_EQ(c.evaluate(c.tail_end()), 8);
+    EXPECT_FLOAT_EQ(c.evaluate(5), 8);
     EXPECT_FLOAT_EQ(c.peak(), 12);
+    EXPECT_LT(c.slope(1.5f), 0);
+    // An asymptote above the extremum (grip mode 2's curve) is the peak.
+    EXPECT_FLOAT_EQ(FrictionCurve({0.35f, 1, 0.5f, 2, 4}).peak(), 8);
 }
 
 TEST(FrictionCurve, BadNumbersGiveNoForceRatherThanNaN) {

@@ -168,6 +168,7 @@ struct TestCar {
 // Car geometry: wheel centres at (±0.8, 0.3, ±1.3); at rest the wheel bottoms are 0.15 below
 // the car's origin, so a car placed 0.15 above the ground starts at rest.
 inline constexpr float kCarRideHeight = 0.15f;
+inline constexpr float kRearGrip = 1.15f;
 
 inline TestCar build_test_car(Scene& scene, Vec3 position, Quat rotation = {}, bool with_driver = true) {
     TestCar car;
@@ -199,6 +200,8 @@ inline TestCar build_test_car(Scene& scene, Vec3 position, Quat rotation = {}, b
         // Forces act just below the centre of mass, as the game's controller places them.
         wheel.force_app_point_distance = (0.3f - at[i].y + wheel.radius) - 0.03f;
         wheel.sideways_friction = {0, 0, 0, 0, 0};
+        // Wider rear tyres, as the game's cars carry: the rear holds at the grip limit.
+        if (i >= 2) wheel.sideways_grip = kRearGrip;
         car.wheels[i] = &wheel;
     }
     if (with_driver) {

@@ -1,0 +1,72 @@
+// The handling suite's drivers on each car template, held to loose bounds around the drift
+// handling goals: a change that makes a car slow, unable to stop, slide off at its grip limit,
+// stop drifting or spin by itself fails here. handling_bench prints the same figures.
+#include <gtest/gtest.h>
+
+#include "vehicle/handling_suite.h"
+
+namespace handling {
+namespace {
+
+struct CarCase {
+    const char* name;
+    int car;
+    bool rear_driven;
+};
+
+class HandlingSuite : public testing::TestWithParam<CarCase> {};
+
+TEST_P(HandlingSuite, EveryCarAcceleratesBrakesAndCornersWithinBounds) {
+    const CarCase c = GetParam();
+    const float t = zero_to_60(c.car, 0);
+    EXPECT_LE(t, 7.5f) << "0-60 s";
+    EXPECT_GE(t, 3.5f) << "0-60 s";
+    const float brake = stop_from_60(c.car, 0, false);
+    EXPECT_GE(brake, 25.0f) << "60-0 with the brake, m";
+    EXPECT_LE(brake, 48.0f) << "60-0 with the brake, m";
+    Figures f;
+    for (float mph : {40.0f, 60.0f}) {
+        float g = 0, slide = 0, up = 1;
+        corner_steadily(c.car, 0, mph, g, slide, up);
+        EXPECT_GE(g, 0.7f) << "full-steer cornering at " << mph;
+        EXPECT_LE(g, 1.4f) << "full-steer cornering at " << mph;
+        EXPECT_LT(slide, 15.0f) << "steady cornering at " << mph << " stays a grip turn";
+        EXPECT_GT(up, 0.8f) << "no roll-over at " << mph;
+    }
+}
+
+TEST_P(HandlingSuite, AHandbrakeThrowTurnsTheCarAwayFromItsPath) {
+    const CarCase c = GetParam();
+    float yaw = 0, loss = 1;
+    handbrake_entry(c.car, 0, yaw, loss);
+    EXPECT_GE(yaw, c.rear_driven ? 12.0f : 2.0f) << "drift angle within 1 s, degrees";
+    EXPECT_LE(loss, 0.35f) << "share of the speed lost";
+}
+
+TEST_P(HandlingSuite, ARearDrivenCarHoldsADriftAndLetsGoOfItWithoutSpinning) {
+    const CarCase c = GetParam();
+    if (!c.rear_driven) GTEST_SKIP() << "holding a drift is not asked of a front-driven car";
+    Figures f;
+    hold_and_exit(c.car, 0, f);
+    EXPECT_GE(f.hold_s, 1.0f) << "s held at 25-45 degrees between 35 and 60";
+    EXPECT_LE(f.hold_radius_m, 60.0f);
+    EXPECT_GT(f.hold_slip, 0.25f) << "rear right sideways slip throughout";
+    EXPECT_LE(f.exit_s, 2.5f) << "s to grip again after steering straight";
+    EXPECT_LT(f.exit_overshoot_deg, 10.0f) << "no spin the other way";
+}
+
+TEST_P(HandlingSuite, FullLockWithThrottleAtNinetyDoesNotSpin) {
+    const CarCase c = GetParam();
+    float angle = 0, recover = kNever;
+    full_lock_at_speed(c.car, 0, angle, recover);
+    EXPECT_LT(angle, 60.0f) << "largest drift angle";
+    EXPECT_LE(recover, 1.5f) << "s to recover after letting the steering go";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, HandlingSuite,
+                         testing::Values(CarCase{"Car0FrontDriven", 0, false}, CarCase{"Car1", 1, true},
+                                         CarCase{"Car2FirstRun", 2, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace handling
