@@ -8,19 +8,12 @@ namespace {
 using meshgen_test::Facing;
 using meshgen_test::Size;
 
-struct GeneratorCase {
-    const char* label;
-    const char* recipe;
-    dl::Vec3 lo, hi;  // the size asked for
-    Size size;
-    Facing facing;
-};
+using meshgen_test::GeneratorCase;
 
 class CarParts : public testing::TestWithParam<GeneratorCase> {};
 
 TEST_P(CarParts, MakeWellFormedOutwardMeshesOfTheAskedSize) {
-    const auto& c = GetParam();
-    meshgen_test::expect_as_asked(meshgen_test::generate(c.recipe), c.lo, c.hi, c.size, c.facing);
+    meshgen_test::expect_case_as_asked(GetParam());
 }
 
 constexpr auto M = Size::Matches;
@@ -50,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CarParts, testing::Values(
                   {0.5f, 0.25f, 0.65f}, W, S},
     GeneratorCase{"NeonStrip", R"({"generator": "neon_strip", "length": 3, "width": 0.05})", {-0.025f, -0.0125f, -1.5f},
                   {0.025f, 0.0125f, 1.5f}, M, S}),
-    [](const testing::TestParamInfo<GeneratorCase>& p) { return std::string(p.param.label); });
+    dl::test::case_name);
 
 struct StyleCase {
     const char* generator;

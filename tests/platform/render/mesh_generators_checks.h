@@ -12,6 +12,7 @@
 
 #include "content/Mesh.h"
 #include "content/MeshGenerators.h"
+#include "kit/Cases.h"
 
 namespace meshgen_test {
 
@@ -142,6 +143,19 @@ inline void expect_as_asked(const dl::Mesh& m, dl::Vec3 lo, dl::Vec3 hi, Size si
     } else if (facing == Facing::Up) {
         for (const auto& t : triangles(m)) ASSERT_GT(t.normal.y, 0);
     }
+}
+
+// One row of a generator table: a recipe, the size it asks for, and how its mesh must face.
+struct GeneratorCase : dl::test::Named {
+    const char* recipe;
+    dl::Vec3 lo, hi;  // the size asked for
+    Size size;
+    Facing facing;
+};
+
+// Runs one row of a generator table.
+inline void expect_case_as_asked(const GeneratorCase& c) {
+    expect_as_asked(generate(c.recipe), c.lo, c.hi, c.size, c.facing);
 }
 
 inline bool same_mesh(const dl::Mesh& a, const dl::Mesh& b) {

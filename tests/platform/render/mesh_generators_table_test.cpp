@@ -9,18 +9,12 @@ namespace {
 using meshgen_test::Facing;
 using meshgen_test::Size;
 
-struct GeneratorCase : dl::test::Named {
-    const char* recipe;
-    dl::Vec3 lo, hi;  // the size asked for
-    Size size;
-    Facing facing;
-};
+using meshgen_test::GeneratorCase;
 
 class Generators : public testing::TestWithParam<GeneratorCase> {};
 
 TEST_P(Generators, MakeWellFormedOutwardMeshesOfTheAskedSize) {
-    const auto& c = GetParam();
-    meshgen_test::expect_as_asked(meshgen_test::generate(c.recipe), c.lo, c.hi, c.size, c.facing);
+    meshgen_test::expect_case_as_asked(GetParam());
 }
 
 constexpr auto M = Size::Matches;
