@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GarageWorld.h"
+#include "garage/PriceTag.h"
 
 #include "kit/Cases.h"
 
@@ -166,5 +167,36 @@ TEST_F(GarageTest, AShortKeyListOwnsTheCarsItNamesWithOneLine) {
     EXPECT_TRUE(owned(1));
     EXPECT_EQ(log.size(), 1u);
 }
+
+}  // namespace
+
+// ---- price labels read green while the balance reaches the price, red below ----
+
+namespace {
+
+struct TagCase : dl::test::Named {
+    int balance;
+    bool affordable;
+};
+
+class PriceTags : public GarageTest, public testing::WithParamInterface<TagCase> {};
+
+TEST_P(PriceTags, FollowTheBalance) {
+    open(1);
+    dl::GameObject& price = engine.scene().create_object("Price");
+    auto& label = price.add_component<dl::Text>();
+    auto& tag = price.add_component<PriceTag>();
+    tag.Price = 4500;
+    tag.Label = &label;
+    store.set_int("Cashing", GetParam().balance);
+    frames();
+    EXPECT_EQ(label.color, GetParam().affordable ? tag.Affordable : tag.TooDear);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PriceTags, testing::Values(
+    TagCase{{"ExactlyThePrice"}, 4500, true},
+    TagCase{{"OneDollarShort"}, 4499, false},
+    TagCase{{"Negative"}, -1, false}),
+    dl::test::case_name);
 
 }  // namespace
