@@ -19,7 +19,9 @@
 #include "garage/MainMenu.h"
 #include "input/Input.h"
 #include "prefs/PreferenceStore.h"
+#include "render/DrawList2D.h"
 #include "ui/FontFolder.h"
+#include "ui/UiSystem.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ struct HeadlessGarage {
         dl::RunOptions options;
         for (const auto& f : dl::system_factories())
             if (auto s = f.make(*engine, options)) {
+                // Headless runs skip drawing the interface; the garage's frame includes it.
+                if (auto* ui = dynamic_cast<dl::UiSystem*>(s.get())) ui->set_drawing(true);
                 engine->add_system(*s);
                 systems.push_back(std::move(s));
             }
@@ -74,6 +78,8 @@ void BM_GarageFrame(benchmark::State& state) {
         garage.engine->frame(kFrame);
     }
     state.counters["objects"] = static_cast<double>(garage.engine->scene().object_count());
+    // What the interface drew in the last frame, so a frame that drew nothing cannot pass as fast.
+    state.counters["ui_triangles"] = static_cast<double>(dl::ui_draw_list().indices.size() / 3);
 }
 BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMicrosecond);
 
