@@ -380,7 +380,7 @@ def levels():
 def scene():
     return [
         obj("DefaultSettings", components=[{"type": "DefaultSettings", "Preset": 1}]),
-        obj("Sun", rotation=(62, -30, 0), components=[
+        obj("Sun", rotation=(52, -140, 0), components=[
             {"type": "Light", "color": [1.0, 0.95, 0.86, 1], "intensity": 1.05, "shadows": True, "shadow_strength": 0.55}]),
         obj("Environment", components=[
             {"type": "Environment", "ambient_color": [0.5, 0.53, 0.6, 1], "sky_top_color": [0.16, 0.18, 0.23, 1],
@@ -388,7 +388,7 @@ def scene():
         obj("Music", components=[{"type": "AudioSource", "clip": "music", "loop": True, "volume": 0.6,
                                   "play_on_awake": True}]),
         obj("MenuCamera", (AnimScreenX, 0.7, 4), components=[
-            {"type": "Camera", "field_of_view": 44, "far_clip": 200, "clear_color": [0.16, 0.18, 0.23, 1]},
+            {"type": "Camera", "field_of_view": 48, "far_clip": 200, "clear_color": [0.16, 0.18, 0.23, 1]},
             {"type": "AnimScreen", "Cam": "/MenuCamera", "Up": True, "LeftRight": True},
             {"type": "LookPlayer"}]),
         # What the camera looks at: the middle of the car on the turntable.
