@@ -1,8 +1,11 @@
 #include "flow/Loading.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "core/SceneChange.h"
+#include "core/Time.h"
 #include "math/Math.h"
 
 dl::Ref<Loading> Loading::Instance;
@@ -54,6 +57,7 @@ std::shared_ptr<dl::SceneLoad> Loading::Begin(std::string_view SceneName) {
     if (load->failed && running && !running->done && !running->failed) return load;
     load->allow_activation = false;
     screen->LoadingQuery = load;
+    screen->LongestFrame = 0;
     return load;
 }
 
@@ -62,6 +66,7 @@ void Loading::update() {
         game_object().set_active(false);
         return;
     }
+    LongestFrame = std::max(LongestFrame, dl::time().unscaled_delta);
     if (Yazi) Yazi->text = "Loading " + dl::format_number(LoadingQuery->progress, "%000");
     // A load that failed has said why; the player stays where they were rather than behind a
     // screen that never goes away.
@@ -78,4 +83,5 @@ void Loading::update() {
 DL_COMPONENT(Loading) {
     DL_REGISTER_FIELDS(LOADING_FIELDS);
     t.class_op("GameLoading", &Loading::GameLoading, dl::ArgNames::Scene);
+    t.property<float>("LongestFrame", [](const Loading& l) { return l.longest_frame(); }, nullptr);
 }

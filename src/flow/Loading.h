@@ -40,4 +40,11 @@ public:
     static std::shared_ptr<dl::SceneLoad> Begin(std::string_view SceneName);
 
     void update() override;
+
+    // The longest frame, in real seconds, since the screen last came up: what a player waits
+    // through at worst while a scene arrives.
+    float longest_frame() const { return LongestFrame; }
+
+private:
+    float LongestFrame = 0;
 };
