@@ -43,7 +43,7 @@ LEVELS = [
 ]
 
 # Whether the scene loader's class-wide GameLoading is there for the map buttons to call.
-LOADER = False
+LOADER = True
 
 # Where the cars stand: the top of the turntable, the point the camera looks at above it.
 TURNTABLE_TOP = 0.26
