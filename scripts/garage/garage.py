@@ -317,7 +317,8 @@ def levels_panel():
                                          align="top_left", wrap=True),
                                    button("Play", "DRIVE", (0, -24), (300, 76), ACCENT, map_button(n, scene),
                                           anchor=(0.5, 1), font=30)]))
-    heading = label("Heading", "CHOOSE A LEVEL", (216, 104), (400, 28), 20, color=ACCENT, align="left")
+    heading = obj("Heading", components=[rect((210, 100), (280, 34)), image(PLATE, radius=12)],
+                  children=[label("Label", "CHOOSE A LEVEL", (14, 3), (260, 28), 20, color=ACCENT, align="left")])
     scroll = obj("List", components=[rect((210, 136), (600, 240)), image("#00000000", shape="rectangle", raycast=True),
                                      {"type": "ScrollView", "content": "/Canvas/Levels/List/Content", "vertical": False}],
                  children=[obj("Content", components=[rect((0, 0), (max(600, 20 + 300 * len(LEVELS)), 240))],
