@@ -18,6 +18,8 @@ DEFAULT_DIR = os.path.join(HERE, "..", "..", "content", "templates", "traffic")
 
 TRAFFIC_RIDE = 0.7          # the object's origin above the road
 CLEARANCE = 0.18            # the body's underside above the road
+BOX_FLOOR = 0.1             # the body's box starts this far above the road: the car stands on
+                            # four balls at its wheels, far cheaper against the road's triangles
 GLASS = "#1A2A3AB0"
 HEAD_LAMP = "#FFF4DA"
 TAIL_LAMP = "#8A1410"
@@ -108,16 +110,21 @@ def traffic_car(model, paint_name, paint):
     half_track = s["width"] / 2 - 0.12
     wheels = []
     names = []
+    contacts = []
     for zname, z in (("F", s["axle"]), ("R", -s["axle"])):
         for xname, x in (("L", -half_track), ("R", half_track)):
             n = "Wheel" + zname + xname
             names.append(n)
             wheels.append(wheel_model(n, x, wheel_y, z, s["wheel"], 0.22 if s["wheel"] < 0.4 else 0.3, "#C9CDD3"))
+            # Not on the wheel model, which spins: a collider that turns is rebuilt every frame.
+            contacts.append({"name": zname + xname, "position": v3(x, wheel_y, z),
+                             "components": [{"type": "SphereCollider", "radius": s["wheel"]}]})
     children = [
         {"name": "CenterOfMass", "position": v3(0, -0.25, 0)},
         *body_parts(s, paint, body_y),
         brake_lights(s, body_y, False),
         *wheels,
+        {"name": "Contacts", "children": contacts},
         {"name": "Sounds", "children": [
             {"name": "Engine", "components": [{"type": "AudioSource", "clip": "engine", "loop": True, "volume": 0.4}]}]},
     ]
@@ -126,8 +133,8 @@ def traffic_car(model, paint_name, paint):
         "tag": "Traffic",
         "components": [
             {"type": "RigidBody", "mass": s["mass"], "drag": 0.3, "angular_drag": 0.5, "max_angular_velocity": 5},
-            {"type": "BoxCollider", "center": v3(0, top / 2 - TRAFFIC_RIDE, 0),
-             "size": v3(s["width"], top, s["length"])},
+            {"type": "BoxCollider", "center": v3(0, (top + BOX_FLOOR) / 2 - TRAFFIC_RIDE, 0),
+             "size": v3(s["width"], top - BOX_FLOOR, s["length"])},
             {"type": "Artificial", "TekerTransformlari": names, "MerkezNoktasi": "CenterOfMass",
              "FrenLambalari": "BrakeLights", "MotorSesi": "Sounds/Engine", "TekerHizi": 5, "MotorGucu": s["speed"],
              "HareketEdiyorMu": True, "Noktalar": [], "BulunduguNokta": 0},
