@@ -131,6 +131,11 @@ void BM_HeadlessMinuteWithTraffic(benchmark::State& state) {
         return;
     }
     dl::Scene& scene = city.engine->scene();
+    // A store that was never set up hides the traffic (the first-run value): show it for good.
+    if (dl::GameObject* features = scene.find_with_tag("Features"))
+        if (auto* settings = features->get_component<GameSettings>()) settings->set_enabled(false);
+    set_active(scene, "/Traffic", true);
+    set_active(scene, "/Police", true);
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

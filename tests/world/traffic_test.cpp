@@ -176,6 +176,24 @@ TEST(TrafficWaypoints, HeightsOfWaypointsDoNotTiltTheCar) {
     EXPECT_EQ(car.ai->BulunduguNokta, 1);
 }
 
+TEST(TrafficWaypoints, AKnockedCarCarriesOnFromWhereItIs) {
+    World w;
+    TrafficCar car = build_traffic_car(w.scene(), kStart, {{0, 0.7f, 60}, {0, 0.7f, -60}}, 8);
+    car.body->drag = 2;
+    w.step(10);
+    car.body->set_velocity({12, 0, 0});  // a hard knock from the left
+    w.step(50);
+    const dl::Vec3 p = car.root->transform().position();
+    ASSERT_GT(p.x, 2);  // off its line, and not put back on it
+    // Heading for its waypoint from there, and getting closer.
+    const dl::Vec3 to_target = (dl::Vec3{0, p.y, 60} - p).normalized();
+    EXPECT_GT(dl::dot(car.root->transform().forward(), to_target), 0.99f);
+    const float before = dl::distance(p, {0, p.y, 60});
+    w.step(25);
+    EXPECT_LT(dl::distance(car.root->transform().position(), {0, p.y, 60}), before - 3);
+    EXPECT_GT(car.root->transform().position().x, 0.5f);
+}
+
 // ---- set-up ----
 
 TEST(TrafficSetup, SwitchesTheEngineSoundOffForGoodAndPlacesTheCentreOfMass) {
