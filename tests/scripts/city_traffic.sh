@@ -10,6 +10,31 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 city="$source_dir/content/scenes/City.json"
 
+# The loops as authored: every straight leg lies in the right-hand lane of a street (3 m to the
+# right of its centre line; streets every 80 m at x = -20 + 80i and z = -40 + 80j).
+python3 - "$city" <<'PY' || exit 1
+import json, sys
+scene = json.load(open(sys.argv[1]))
+traffic = next(o for o in scene["objects"] if o.get("name") == "Traffic")
+legs = 0
+for loop in traffic["children"]:
+    points = [c["position"] for c in loop["children"] if "template" not in c]
+    for a, b in zip(points, points[1:] + points[:1]):
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        if max(abs(dx), abs(dz)) < 20:
+            continue  # a turn
+        legs += 1
+        mx, mz = (a[0] + b[0]) / 2, (a[2] + b[2]) / 2
+        if abs(dx) < 1e-6:       # along a north-south street: the right is +x going north
+            offset = mx - (round((mx + 20) / 80) * 80 - 20)
+            want = 3 if dz > 0 else -3
+        else:                    # along an east-west street: the right is -z going east
+            offset = mz - (round((mz + 40) / 80) * 80 - 40)
+            want = -3 if dx > 0 else 3
+        assert abs(offset - want) < 0.01, f"{loop['name']}: a leg from {a} to {b} is not in the right-hand lane"
+assert legs >= 4 * len(traffic["children"]), legs
+PY
+
 python3 - "$city" >"$work/script.txt" <<'PY'
 import json, random, sys
 scene = json.load(open(sys.argv[1]))
