@@ -118,7 +118,7 @@ void BM_ReferenceVehicleStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceVehicleStep);
 
-// Both, interleaved, timed in the same run: the ratio is what the goal (at most 1.5) is about.
+// Both, interleaved, timed in the same run: the ratio is what the goal (at most 1.2) is about.
 void BM_PlayerCarOverReference(benchmark::State& state) {
     OurWorld ours;
     ReferenceWorld ref;
@@ -246,24 +246,33 @@ void BM_PlayerCarOverReferenceOnCity(benchmark::State& state) {
     btRigidBody& ref_bt = *ref.car.chassis;
     press_throttle();
     Clock::duration ours_time{}, map_time{}, ref_time{}, world_time{};
+    // The reference car sits out every baseline: the still map's frame is the map with no car
+    // stepping at all, and the world step is the map's Bullet world without it.
+    auto sit_out = [&](bool out) {
+        park(ref_bt, out);
+        if (out) bullet.removeAction(ref.car.vehicle.get());
+        else bullet.addAction(ref.car.vehicle.get());
+    };
     for (auto _ : state) {
         const auto t0 = Clock::now();
         for (int i = 0; i < 20; ++i) driving.step();
         const auto t1 = Clock::now();
+        sit_out(true);
+        const auto t1b = Clock::now();
         for (int i = 0; i < 20; ++i) still.engine.frame(kStep);
         const auto t2 = Clock::now();
+        sit_out(false);
+        const auto t2b = Clock::now();
         for (int i = 0; i < 20; ++i) ref.step();
         const auto t3 = Clock::now();
-        park(ref_bt, true);
-        bullet.removeAction(ref.car.vehicle.get());
+        sit_out(true);
         const auto t4 = Clock::now();
         for (int i = 0; i < 20; ++i) bullet.stepSimulation(kStep, 0, kStep);
         const auto t5 = Clock::now();
-        park(ref_bt, false);
-        bullet.addAction(ref.car.vehicle.get());
+        sit_out(false);
         ours_time += t1 - t0;
-        map_time += t2 - t1;
-        ref_time += t3 - t2;
+        map_time += t2 - t1b;
+        ref_time += t3 - t2b;
         world_time += t5 - t4;
     }
     input().release_all();
