@@ -1,5 +1,9 @@
 #include "core/Component.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Registry.h"
@@ -19,6 +23,13 @@ void Component::set_enabled(bool on) {
 
 bool Component::is_active_and_enabled() const {
     return enabled_ && !destroying_ && game_object_ && game_object_->active_in_hierarchy() && !game_object_->destroying();
+}
+
+std::uint32_t Component::kind_of(const std::type_info& type) {
+    static std::mutex guard;
+    static std::unordered_map<std::type_index, std::uint32_t> kinds;
+    const std::lock_guard lock(guard);
+    return kinds.emplace(type, static_cast<std::uint32_t>(kinds.size() + 1)).first->second;
 }
 
 const TypeInfo* Component::type_info() const {

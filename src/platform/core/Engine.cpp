@@ -1,6 +1,7 @@
 #include "core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -69,10 +70,19 @@ void Engine::remove_system(System& s) { std::erase(systems_, &s); }
 // during the pass wait for the next one.
 template <class F>
 void Engine::each_active_component(unsigned char hook, F&& f) {
-    auto& objects = scene_->objects_;
+    // Only the objects that may use the hook, drawn again from the scene when its list changed:
+    // a map's thousands of scenery objects are not walked four times a frame.
+    HookObjects& list = hook_objects_[std::countr_zero(static_cast<unsigned>(hook))];
+    if (list.stamp != scene_->objects_stamp_) {
+        list.objects.clear();
+        for (const auto& o : scene_->objects_)
+            if (!(o->idle_hooks_ & hook)) list.objects.push_back(o.get());
+        list.stamp = scene_->objects_stamp_;
+    }
+    const std::vector<GameObject*>& objects = list.objects;
     const std::size_t n = objects.size();
     for (std::size_t i = 0; i < n && i < objects.size(); ++i) {
-        GameObject* go = objects[i].get();
+        GameObject* go = objects[i];
         if (!go->active_in_hierarchy_ || go->destroying_ || (go->idle_hooks_ & hook)) continue;
         const std::size_t m = go->components_.size();
         bool idle = true;
@@ -326,7 +336,8 @@ void Engine::run_destroys(bool everything_due) {
     }
     // Remove the destroyed objects from their scene in one pass.
     auto& objects = scene_->objects_;
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+    if (std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; }) > 0)
+        scene_->objects_changed();
 }
 
 void Engine::destroy_now(Component& c) {
@@ -489,10 +500,12 @@ void Engine::activate_scene(std::unique_ptr<Scene> next) {
     for (auto& o : scene_->objects_)
         if (!o->destroying_) survivors.push_back(std::move(o));
     std::erase_if(scene_->objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    scene_->objects_changed();
     for (auto& o : survivors) o->scene_ = next.get();
     const std::size_t fresh = next->objects_.size();
     next->objects_.insert(next->objects_.begin(), std::make_move_iterator(survivors.begin()),
                           std::make_move_iterator(survivors.end()));
+    next->objects_changed();
     pending_starts_.clear();
     scene_ = std::move(next);
     scene_->live_ = true;

@@ -133,6 +133,12 @@ private:
     struct PendingDestroy;
 
     template <class F> void each_active_component(unsigned char hook, F&& f);
+    // The scene's objects that may use a per-frame hook (by the hook's bit), as of a stamp.
+    struct HookObjects {
+        std::uint64_t stamp = 0;
+        std::vector<GameObject*> objects;
+    };
+    HookObjects hook_objects_[4];
     void run_starts();
     void run_routines();
     void run_delayed_calls();

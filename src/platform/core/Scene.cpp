@@ -1,10 +1,17 @@
 #include "core/Scene.h"
 
+#include <atomic>
+
 #include "core/Engine.h"
 
 namespace dl {
 
-Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) { objects_changed(); }
+
+void Scene::objects_changed() {
+    static std::atomic<std::uint64_t> next{0};
+    objects_stamp_ = ++next;
+}
 
 Scene::~Scene() {
     // Children are deleted with the rest; clear parent links first so no destructor walks them.
@@ -20,6 +27,7 @@ GameObject& Scene::create_object(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& go = *owned;
     objects_.push_back(std::move(owned));
+    objects_changed();
     if (parent) {
         go.transform_->parent_ = parent;
         parent->children_.push_back(go.transform_);
@@ -40,6 +48,7 @@ Scene::Batch::~Batch() {
 }
 
 void Scene::component_added(Component& c) {
+    objects_changed();
     if (batch_depth_ > 0) {
         batched_.emplace_back(&c);
         return;

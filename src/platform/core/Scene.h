@@ -1,5 +1,6 @@
 #pragma once
 // A scene owns its objects in creation order, which is also the order of their updates.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,10 +70,15 @@ public:
         return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
+    // Changes whenever an object joins or leaves the list or gains a component; never repeats,
+    // across scenes too, so a list drawn from the objects can tell it is out of date.
+    std::uint64_t objects_stamp() const { return objects_stamp_; }
+
 private:
     friend class Engine;
     friend class GameObject;
     void component_added(Component& c);
+    void objects_changed();
 
     Engine* engine_;
     std::string name_;
@@ -80,6 +86,7 @@ private:
     int batch_depth_ = 0;
     std::vector<Ref<Component>> batched_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t objects_stamp_ = 0;
     std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
 };
 

@@ -24,6 +24,7 @@ void Transform::refresh_world() const {
     }
     world_parent_ = parent_;
     world_valid_ = true;
+    ++world_version_;
 }
 
 void Transform::changed() {

@@ -2,6 +2,7 @@
 // Position, rotation and scale relative to a parent, with world conversions. World values are
 // computed from the parent chain when first asked for and kept until a local value of this
 // transform or of an ancestor changes, or the parent does.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,14 @@ public:
     void rotate(Vec3 axis, float angle_deg, Space space = Space::Self);
     void translate(Vec3 delta, Space space = Space::Self);
 
+    // A number that changes whenever the world values may have changed (this transform's or an
+    // ancestor's local values, or its parent): who mirrors the world pose elsewhere (a collider
+    // in the physics world) compares it instead of the pose.
+    std::uint64_t world_version() const {
+        world();
+        return world_version_;
+    }
+
     Transform* parent() const { return parent_; }
     // Re-parents; with keep_world the world pose stays and the local values change.
     void set_parent(Transform* parent, bool keep_world = true);
@@ -108,6 +117,7 @@ private:
     mutable World world_;
     mutable const Transform* world_parent_ = nullptr;   // the parent world_ was computed under
     mutable bool world_valid_ = false;
+    mutable std::uint64_t world_version_ = 0;   // counts the recomputations of world_
 };
 
 }  // namespace dl

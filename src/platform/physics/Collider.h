@@ -4,6 +4,7 @@
 // shape; colliders without a body are static. A trigger collider reports overlaps instead of
 // colliding, and ray casts pass through it.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,9 @@ private:
     Vec3 built_scale_;
     Vec3 synced_position_;
     Quat synced_rotation_;
+    // The transform's world version the pose (and the scale) was last compared at.
+    std::uint64_t synced_version_ = ~std::uint64_t{0};
+    std::uint64_t scale_version_ = ~std::uint64_t{0};
     PhysicsLink link_;
 };
 

@@ -35,16 +35,24 @@ PhysicsWorld::~PhysicsWorld() {
 PhysicsWorld& physics_world(GameObject& object) { return object.scene().extension<PhysicsWorld>(); }
 
 void PhysicsWorld::add_body(RigidBody& body) {
+    note_edit();
     if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
 }
 
-void PhysicsWorld::remove_body(RigidBody& body) { std::erase(bodies_, &body); }
+void PhysicsWorld::remove_body(RigidBody& body) {
+    note_edit();
+    std::erase(bodies_, &body);
+}
 
 void PhysicsWorld::add_object(Collider& collider) {
+    note_edit();
     if (std::find(objects_.begin(), objects_.end(), &collider) == objects_.end()) objects_.push_back(&collider);
 }
 
-void PhysicsWorld::remove_object(Collider& collider) { std::erase(objects_, &collider); }
+void PhysicsWorld::remove_object(Collider& collider) {
+    note_edit();
+    std::erase(objects_, &collider);
+}
 
 void PhysicsWorld::forget_pairs(const btCollisionObject* object) {
     std::erase_if(touching_, [object](const Pair& p) { return p.first == object || p.second == object; });

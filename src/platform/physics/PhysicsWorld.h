@@ -33,6 +33,10 @@ public:
     btDiscreteDynamicsWorld& bullet() const { return *world_; }
     void step(float dt);
     std::uint64_t step_count() const { return steps_; }
+    // Counts every change to what a ray can hit between steps (an object placed, moved, reshaped
+    // or taken out): a ray cast earlier in the step still holds while it is unchanged.
+    std::uint64_t edit_count() const { return edits_; }
+    void note_edit() { ++edits_; }
 
     // Registration by the components.
     void add_body(RigidBody& body);
@@ -58,6 +62,7 @@ private:
     std::vector<Collider*> objects_;
     std::vector<Pair> touching_;    // sorted; pairs in contact after the last step
     std::uint64_t steps_ = 0;
+    std::uint64_t edits_ = 0;
     float dt_ = 0.02f;
 };
 
