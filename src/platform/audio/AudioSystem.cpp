@@ -16,6 +16,9 @@ std::unique_ptr<AudioSystem>& current() {
 AudioSystem::AudioSystem(AudioOutput output)
     : mixer_(std::make_shared<Mixer>()), clips_(ClipLibrary::standard()) {
     if (output == AudioOutput::device) backend_ = SdlAudioBackend::open(*mixer_);
+    // With a device to hear them on, every clip is made ahead of its first use, off the frame's
+    // thread; a silent run makes only the clips it asks for.
+    if (backend_) clips_.make_rest_in_background();
     if (!backend_) backend_ = std::make_unique<NullAudioBackend>(*mixer_);
 }
 

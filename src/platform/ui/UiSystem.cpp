@@ -60,7 +60,7 @@ const UiKinds& ui_kinds() {
 
 }  // namespace
 
-PointerHandler* as_handler(Component* c) { return dynamic_cast<PointerHandler*>(c); }
+PointerHandler* as_handler(Component* c) { return c ? c->as<PointerHandler>() : nullptr; }
 
 void UiSystem::route_once() {
     if (routed_) return;
