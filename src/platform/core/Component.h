@@ -109,6 +109,11 @@ private:
 
 using Behaviour = Component;
 
+// Counts writes of registered fields by name (the console, content): who keeps something made
+// from a component's fields compares the count to know when to look at the fields again.
+std::uint64_t field_write_count();
+void note_field_write();
+
 template <class T> T* Component::as() {
     using Plain = std::remove_cv_t<T>;
     if constexpr (std::is_final_v<Plain> && std::is_base_of_v<Component, Plain>) {

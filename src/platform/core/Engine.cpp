@@ -352,6 +352,7 @@ void Engine::destroy_now(Component& c) {
     if (c.awoken_) c.on_destroy();
     c.kill_handles();
     auto& list = c.game_object().components_;
+    c.game_object().scene().objects_changed();
     std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
@@ -360,6 +361,7 @@ void Engine::destroy_now(GameObject& go) {
     const bool live = go.scene().live();
     // Marked first, so on_disable below can tell a destruction from a deactivation.
     go.destroying_ = true;
+    go.scene().hierarchy_changed();
     for (std::size_t k = 1; k < go.components_.size(); ++k) {
         Component& c = *go.components_[k];
         stop_routines(c);

@@ -32,6 +32,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
 void GameObject::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;
+    scene_->hierarchy_changed();
     const bool was = active_in_hierarchy_;
     const Transform* parent = transform_->parent();
     const bool now = active && (!parent || parent->game_object().active_in_hierarchy_);

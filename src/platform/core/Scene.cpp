@@ -1,5 +1,6 @@
 #include "core/Scene.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "core/Engine.h"
@@ -8,10 +9,26 @@ namespace dl {
 
 Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) { objects_changed(); }
 
-void Scene::objects_changed() {
-    static std::atomic<std::uint64_t> next{0};
-    objects_stamp_ = ++next;
+void Scene::note_moved(Transform& t) {
+    // Nobody may be taking the list (a scene without a physics step): it holds each at most once
+    // past a few thousand entries.
+    if (moved_.size() >= 4096) {
+        std::sort(moved_.begin(), moved_.end());
+        moved_.erase(std::unique(moved_.begin(), moved_.end()), moved_.end());
+    }
+    moved_.push_back(&t);
 }
+
+namespace {
+std::atomic<std::uint64_t> g_next_stamp{0};
+}  // namespace
+
+void Scene::objects_changed() {
+    objects_stamp_ = ++g_next_stamp;
+    hierarchy_stamp_ = objects_stamp_;
+}
+
+void Scene::hierarchy_changed() { hierarchy_stamp_ = ++g_next_stamp; }
 
 Scene::~Scene() {
     // Children are deleted with the rest; clear parent links first so no destructor walks them.

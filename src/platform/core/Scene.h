@@ -73,6 +73,19 @@ public:
     // Changes whenever an object joins or leaves the list or gains a component; never repeats,
     // across scenes too, so a list drawn from the objects can tell it is out of date.
     std::uint64_t objects_stamp() const { return objects_stamp_; }
+    // Changes with the objects' stamp and whenever an object is switched on or off, a component
+    // enabled or disabled, or an object re-parented: what a tree walked from the objects depends on.
+    std::uint64_t hierarchy_stamp() const { return hierarchy_stamp_; }
+    void hierarchy_changed();
+
+    // Mirrored transforms (Transform::set_mirrored) that may have moved since they were last
+    // taken, once or more each; the list is empty afterwards.
+    void take_moved(std::vector<Transform*>& out) {
+        out.clear();
+        out.swap(moved_);
+    }
+    void note_moved(Transform& t);
+    void forget_moved(const Transform& t) { std::erase(moved_, &t); }
 
 private:
     friend class Engine;
@@ -87,6 +100,8 @@ private:
     std::vector<Ref<Component>> batched_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::uint64_t objects_stamp_ = 0;
+    std::uint64_t hierarchy_stamp_ = 0;
+    std::vector<Transform*> moved_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
 };
 

@@ -14,6 +14,7 @@ enum class Space { World, Self };
 
 class Transform final : public Component {
 public:
+    ~Transform() override;
     Vec3 local_position() const { return local_position_; }
     Quat local_rotation() const { return local_rotation_; }
     Vec3 local_scale() const { return local_scale_; }
@@ -74,6 +75,12 @@ public:
         return world_version_;
     }
 
+    // Marks the transform as mirrored elsewhere (a collider's pose in the physics world): from
+    // then on every change that may move it is noted in its scene (Scene::take_moved), so the
+    // mirror is brought up to date without looking at transforms that did not change.
+    void set_mirrored(bool on);
+    bool mirrored() const { return mirrored_; }
+
     Transform* parent() const { return parent_; }
     // Re-parents; with keep_world the world pose stays and the local values change.
     void set_parent(Transform* parent, bool keep_world = true);
@@ -118,6 +125,7 @@ private:
     mutable const Transform* world_parent_ = nullptr;   // the parent world_ was computed under
     mutable bool world_valid_ = false;
     mutable std::uint64_t world_version_ = 0;   // counts the recomputations of world_
+    bool mirrored_ = false;
 };
 
 }  // namespace dl

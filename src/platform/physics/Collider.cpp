@@ -30,6 +30,11 @@ void Collider::on_disable() {
     detach();
 }
 
+void Collider::shape_changed() {
+    if (world_) world_->watch_shape(*this);
+    // A body's own colliders are looked at every step by the body.
+}
+
 void Collider::shape_pose(Vec3& position, Quat& rotation) const {
     const Transform& t = transform();
     position = t.transform_point(shape_center());
@@ -81,7 +86,9 @@ void Collider::attach() {
     }
     refresh_shape();
     if (!shape_) return;
-    // A stand-alone object: static scenery, or a trigger (riding on its body if it has one).
+    // A stand-alone object: static scenery, or a trigger (riding on its body if it has one). Its
+    // transform tells the world when it moves.
+    transform().set_mirrored(true);
     object_ = std::make_unique<btCollisionObject>();
     object_->setCollisionShape(shape_.get());
     Vec3 p;

@@ -59,7 +59,11 @@ public:
     // Enabled on an active object and placed in the physics world.
     bool live() const { return live_; }
 
-    // Parameters that decide the shape; a change rebuilds it before the next physics step.
+    // Parameters that decide the shape; a change rebuilds it before the next physics step. The
+    // physics world looks at them when the collider was just placed, after a field was written by
+    // name (the console, content), or when told: code that reshapes a collider it placed earlier
+    // calls shape_changed(). Moves of its transform (or an ancestor's) are always seen.
+    void shape_changed();
     struct ShapeKey {
         std::array<float, 8> values{};
         const void* source = nullptr;

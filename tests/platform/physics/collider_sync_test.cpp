@@ -19,7 +19,8 @@ bool hits_at(Scene& scene, Vec3 from, float& y) {
 }
 
 // A box on a parent: every way its world pose or size can change shows in the world, also after
-// many steps in which nothing changed.
+// many steps in which nothing changed. Code that resizes a placed collider says so; a write by
+// name (the console) is seen by itself.
 struct SyncCase {
     const char* name;
     void (*change)(Transform& parent, Transform& box, BoxCollider& collider);
@@ -59,7 +60,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 10, 0}, 0},
         SyncCase{"ParentScaled", [](Transform& p, Transform&, BoxCollider&) { p.set_local_scale({1, 3, 1}); },
                  {0, 10, 0}, 3},
-        SyncCase{"SizeField", [](Transform&, Transform&, BoxCollider& c) { c.size = {2, 6, 2}; }, {0, 10, 0}, 3},
+        SyncCase{"SizeFieldSaidToHaveChanged",
+                 [](Transform&, Transform&, BoxCollider& c) {
+                     c.size = {2, 6, 2};
+                     c.shape_changed();
+                 },
+                 {0, 10, 0}, 3},
+        SyncCase{"SizeFieldWrittenByName",
+                 [](Transform&, Transform&, BoxCollider& c) {
+                     c.size = {2, 6, 2};
+                     note_field_write();   // as the console does after a set
+                 },
+                 {0, 10, 0}, 3},
+        SyncCase{"GrandparentMoved",
+                 [](Transform& p, Transform&, BoxCollider&) {
+                     GameObject& top = p.game_object().scene().create_object("Top");
+                     p.set_parent(&top.transform(), true);
+                     top.transform().set_position({0, -2, 0});
+                 },
+                 {0, 10, 0}, -1},
         SyncCase{"ParentTurnedOverAnOffsetBox",
                  [](Transform& p, Transform& b, BoxCollider&) {
                      b.set_local_position({5, 0, 0});
