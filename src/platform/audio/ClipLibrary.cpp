@@ -1,5 +1,6 @@
 #include "audio/ClipLibrary.h"
 
+#include <algorithm>
 #include <thread>
 #include <utility>
 
@@ -100,7 +101,16 @@ std::size_t ClipLibrary::made_count() const {
 
 void ClipLibrary::make_rest_in_background() const {
     std::vector<std::shared_ptr<Slot>> slots;
-    for (const auto& [name, slot] : clips_) slots.push_back(slot);
+    for (const auto& [name, slot] : clips_) {
+        const std::lock_guard lock(slot->guard);
+        if (slot->make) slots.push_back(slot);
+    }
+    if (slots.empty()) return;   // all made already: no thread
+    // The longest first, so it is ready soonest.
+    std::stable_partition(slots.begin(), slots.end(), [this](const std::shared_ptr<Slot>& s) {
+        const auto music = clips_.find("music");
+        return music != clips_.end() && music->second == s;
+    });
     Workers& w = workers();
     const std::lock_guard lock(w.guard);
     w.threads.emplace_back([slots = std::move(slots)](std::stop_token stop) {

@@ -1,8 +1,8 @@
 #pragma once
 // Clips by name. The built-in set is synthesised, so no audio files ship; each clip is made the
-// first time it is asked for (a headless run makes only the few its scene plays), and a run with
-// a sound device makes the rest on a worker thread, so a first use later does not wait. Clips a
-// game alone uses are registered by the game's own modules:
+// first time it is asked for, and the audio system has a worker thread make the rest while the
+// game starts, so neither start-up nor a first use later waits for them. Clips a game alone uses
+// are registered by the game's own modules:
 //   DL_CLIP(siren) { return dl::synth::make_clip("siren", 1, ...); }
 #include "audio/Clip.h"
 

@@ -79,11 +79,20 @@ bool PhysicsWheel::cast_ground_ray(RaycastHit& hit) {
     const float reach = std::max(finite_or(suspension_distance, 0), 0.0f) + r;
     RigidBody* body = attached_rigidbody();
     PhysicsWorld* world = body && body->world_ ? body->world_ : game_object().scene().find_extension<PhysicsWorld>();
-    early_ray_.valid = false;
     if (!world) return false;
     RawRayHit ray;
-    const bool grounded = cast_ray(*world, c, -up, reach, ray, body);
-    if (body) early_ray_ = {true, grounded, body, world, world->step_count(), world->edit_count(), c, up, reach, ray};
+    bool grounded = false;
+    const EarlyRay& e = early_ray_;
+    if (body && e.valid && e.world == world && e.body == body && e.step == world->step_count() &&
+        e.edit == world->edit_count() && e.origin == c && e.up == up && e.reach == reach) {
+        // Asked again from the same pose in the same step: the same answer.
+        grounded = e.grounded;
+        ray = e.ray;
+    } else {
+        early_ray_.valid = false;
+        grounded = cast_ray(*world, c, -up, reach, ray, body);
+        if (body) early_ray_ = {true, grounded, body, world, world->step_count(), world->edit_count(), c, up, reach, ray};
+    }
     if (!grounded) return false;
     hit.point = ray.point;
     hit.normal = ray.normal;
