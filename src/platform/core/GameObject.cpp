@@ -23,7 +23,11 @@ GameObject::~GameObject() {
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.game_object_ = this;
-    idle_hooks_ = 0;   // the newcomer may use any hook
+    // The newcomer may use any hook; the engine looks at the object again.
+    if (idle_hooks_ != 0) {
+        idle_hooks_ = 0;
+        scene_->objects_changed();
+    }
     components_.push_back(std::move(component));
     scene_->component_added(c);
     return c;

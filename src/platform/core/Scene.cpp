@@ -44,7 +44,7 @@ GameObject& Scene::create_object(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& go = *owned;
     objects_.push_back(std::move(owned));
-    objects_changed();
+    hierarchy_changed();
     if (parent) {
         go.transform_->parent_ = parent;
         parent->children_.push_back(go.transform_);
@@ -65,7 +65,7 @@ Scene::Batch::~Batch() {
 }
 
 void Scene::component_added(Component& c) {
-    objects_changed();
+    hierarchy_changed();
     if (batch_depth_ > 0) {
         batched_.emplace_back(&c);
         return;

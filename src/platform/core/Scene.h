@@ -70,8 +70,10 @@ public:
         return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
-    // Changes whenever an object joins or leaves the list or gains a component; never repeats,
-    // across scenes too, so a list drawn from the objects can tell it is out of date.
+    // Changes whenever objects leave the list other than by being destroyed at the end of a
+    // frame, or an object that had shown it needs no per-frame hook gains a component; objects
+    // added join at the end of the list. Never repeats, across scenes too, so a list drawn from
+    // the objects can tell it must be drawn again.
     std::uint64_t objects_stamp() const { return objects_stamp_; }
     // Changes with the objects' stamp and whenever an object is switched on or off, a component
     // enabled or disabled, or an object re-parented: what a tree walked from the objects depends on.

@@ -86,9 +86,14 @@ TEST(ComponentKind, ObjectsThatGainAHookLaterAreUpdated) {
     dl::Ref<Counter> still(fresh);
     engine.destroy(doomed);
     engine.frame(0.02f);
+    // Made after others left the list: its place is counted from the list as it is now.
+    Counter& after = engine.scene().create_object("After").add_component<Counter>();
     engine.frame(0.02f);
-    EXPECT_EQ(late.updates, 4);
-    EXPECT_EQ(still->updates, 4);
+    engine.frame(0.02f);
+    EXPECT_EQ(late.updates, 5);
+    EXPECT_EQ(still->updates, 5);
+    EXPECT_EQ(after.updates, 2);
+    EXPECT_EQ(engine.scene().object_count(), 3u);
 }
 
 }  // namespace
