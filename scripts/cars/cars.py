@@ -171,10 +171,10 @@ CARS = [
                    "rim_style": 3, "rim_radius": 0.24, "rim_color": "#D8DCE2", "travel": 0.1962},
         "exhausts": [-0.3, 0.3], "exhaust_y": 0.11,
         "tyre_smoke": {"rate": 18, "max_particles": 60},
-        "tune": {"mass": 1450, "center_of_mass": [0, 0.28, 0.22], "drive": "RWD", "steer_angle": 32,
-                 "gears": [36, 70, 104, 138, 172, 255], "torque": 1900, "max_speed": 185, "brake": 1350,
+        "tune": {"mass": 1500, "center_of_mass": [0, 0.28, 0.24], "drive": "RWD", "steer_angle": 32,
+                 "gears": [36, 70, 104, 138, 172, 255], "torque": 1600, "max_speed": 185, "brake": 1350,
                  "anti_roll": 10000, "lean": [3.5, 3.5], "natural_frequency": 10, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.09, "front_sideways_grip": 0.96, "forward_stiffness": 1.77},
+                 "rear_sideways_grip": 1.09, "front_sideways_grip": 0.96, "forward_stiffness": 1.8},
     },
     {   # 10: a mid-engined rear-driven super car, a wedge with its cabin forward
         "name": "Tempesta", "price": 170000,
