@@ -127,9 +127,9 @@ CARS = [
         "hood_scoop": {"z": 0.95, "color": "#1A1A1C", "style": 4},
         "spoiler": {"width": 1.5, "height": 0.1, "chord": 0.22, "style": 3, "color": "#121214", "from_tail": 0.14},
         "tyre_smoke": {"rate": 18, "max_particles": 60},
-        "tune": {"mass": 1700, "center_of_mass": [0, 0.34, 0.25], "drive": "RWD", "steer_angle": 30,
-                 "gears": [34, 66, 98, 130, 162, 240], "torque": 2200, "max_speed": 165, "brake": 1600,
-                 "anti_roll": 12000, "lean": [4, 3.5], "natural_frequency": 9, "damping_ratio": 0.9,
+        "tune": {"mass": 1630, "center_of_mass": [0, 0.34, 0.25], "drive": "RWD", "steer_angle": 30,
+                 "gears": [34, 66, 98, 130, 162, 240], "torque": 2000, "max_speed": 165, "brake": 1600,
+                 "anti_roll": 12000, "lean": [4, 3.5], "natural_frequency": 8.1, "damping_ratio": 0.9,
                  "rear_sideways_grip": 1.18, "front_sideways_grip": 1.03, "forward_stiffness": 1.72},
     },
     {   # 7: a rear-driven drift coupé: light, slammed, a big wing and extra steering lock
