@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 // The drivers the handling test uses, built the same way.
 #include "vehicle/handling_suite.cpp"
@@ -18,9 +19,11 @@
 namespace {
 
 constexpr int kFirstRunCar = 2;
+constexpr int kLastCar = 11;
 
-std::map<std::string, handling::Figures>& table() {
-    static std::map<std::string, handling::Figures> t;
+// By car, then grip mode, so Car10 follows Car9.
+std::map<std::pair<int, int>, handling::Figures>& table() {
+    static std::map<std::pair<int, int>, handling::Figures> t;
     return t;
 }
 
@@ -44,16 +47,16 @@ void BM_Handling(benchmark::State& state) {
     handling::Figures f;
     for (auto _ : state) f = handling::measure(car, 0);
     report(state, f);
-    table()["Car" + std::to_string(car) + " mode 0"] = f;
+    table()[{car, 0}] = f;
 }
-BENCHMARK(BM_Handling)->ArgName("Car")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Handling)->ArgName("Car")->DenseRange(0, kLastCar)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_HandlingGripMode(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     handling::Figures f;
     for (auto _ : state) f = handling::measure(kFirstRunCar, mode);
     report(state, f);
-    table()["Car" + std::to_string(kFirstRunCar) + " mode " + std::to_string(mode)] = f;
+    table()[{kFirstRunCar, mode}] = f;
 }
 BENCHMARK(BM_HandlingGripMode)->ArgName("Car2/mode")->DenseRange(1, 5)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -71,17 +74,19 @@ void BM_HandlingCityCorner(benchmark::State& state) {
     state.counters["corner_angle_deg"] = f.corner_angle_deg;
     state.counters["corner_off_m"] = f.corner_off_m;
 }
-BENCHMARK(BM_HandlingCityCorner)->ArgName("Car")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HandlingCityCorner)->ArgName("Car")->DenseRange(0, kLastCar)->Iterations(1)->Unit(benchmark::kSecond);
 
 void print_table() {
     std::printf("\n%-12s %7s %7s %7s %6s %6s %7s %6s %7s %7s %6s %6s %7s %7s %6s %6s\n", "car / mode", "0-60 s", "brk m",
                 "hbrk m", "g@40", "g@60", "entry", "loss", "hold", "rad m", "hold s", "hmph", "exit s", "spin", "rec s",
                 "corner");
-    for (const auto& [name, f] : table())
+    for (const auto& [key, f] : table()) {
+        const std::string name = "Car" + std::to_string(key.first) + " mode " + std::to_string(key.second);
         std::printf("%-12s %7.2f %7.1f %7.1f %6.2f %6.2f %7.1f %6.2f %7.1f %7.1f %6.2f %6.1f %7.2f %7.1f %6.2f %6.0f\n",
                     name.c_str(), f.zero_to_60_s, f.brake_60_m, f.handbrake_60_m, f.grip_g_40, f.grip_g_60, f.entry_yaw_deg,
                     f.entry_speed_loss, f.hold_angle_deg, f.hold_radius_m, f.hold_s, f.hold_mph, f.exit_s, f.spin_angle_deg,
                     f.spin_recover_s, f.corner_ok);
+    }
 }
 
 }  // namespace

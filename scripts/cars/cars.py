@@ -72,6 +72,140 @@ CARS = [
                  "anti_roll": 11000, "lean": [4, 3.5], "natural_frequency": 9, "damping_ratio": 0.9,
                  "rear_sideways_grip": 1.15},
     },
+    {   # 3: a front-driven hot hatch, the small car made quick
+        "name": "Brisa", "price": 4500,
+        "body": {"color": "#E8C21A", "glass": "#1A2430A8", "length": 4.05, "width": 1.78, "height": 1.4,
+                 "cabin_height": 0.56, "cabin_length": 1.95, "cabin_offset": -0.3, "nose_shape": 0, "tail_shape": 0,
+                 "bevel": 0.07, "clearance": 0.16},
+        "wheels": {"x": 0.845, "front_z": 1.3, "rear_z": -1.25, "radius": 0.32, "width": 0.23,
+                   "rim_style": 1, "rim_radius": 0.22, "rim_color": "#2A2C30", "travel": 0.1962},
+        "exhausts": [-0.5, -0.38], "exhaust_y": 0.12,
+        "spoiler": {"width": 1.3, "height": 0.1, "chord": 0.24, "style": 3, "color": "#16171A", "from_tail": 0.14},
+        "tyre_smoke": {"rate": 30, "max_particles": 80},
+        "tune": {"mass": 1150, "center_of_mass": [0, 0.31, 0.15], "drive": "FWD", "steer_angle": 32,
+                 "gears": [24, 48, 74, 100, 130, 210], "torque": 1250, "max_speed": 128, "brake": 1000,
+                 "anti_roll": 9500, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
+                 "rear_sideways_grip": None},
+    },
+    {   # 4: a rear-driven sports saloon, the family car with a big engine
+        "name": "Solano", "price": 9000,
+        "body": {"color": "#7E8791", "glass": "#141C26B0", "length": 4.6, "width": 1.86, "height": 1.3,
+                 "cabin_height": 0.5, "cabin_length": 2.05, "cabin_offset": -0.3, "nose_shape": 0, "tail_shape": 1,
+                 "bevel": 0.07, "clearance": 0.16},
+        "wheels": {"x": 0.88, "front_z": 1.42, "rear_z": -1.36, "radius": 0.34, "width": 0.26,
+                   "rim_style": 3, "rim_color": "#B8BEC6", "rim_radius": 0.24, "travel": 0.1962},
+        "exhausts": [-0.55, 0.55], "exhaust_y": 0.13,
+        "spoiler": {"width": 1.4, "height": 0.08, "chord": 0.22, "style": 3, "color": "#7E8791", "from_tail": 0.16},
+        "tyre_smoke": {"rate": 18, "max_particles": 60},
+        "tune": {"mass": 1490, "center_of_mass": [0, 0.32, 0.32], "drive": "RWD", "steer_angle": 30,
+                 "gears": [30, 60, 90, 118, 146, 220], "torque": 1700, "max_speed": 148, "brake": 1300,
+                 "anti_roll": 10500, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.85,
+                 "rear_sideways_grip": 1.22, "front_sideways_grip": 1.06, "forward_stiffness": 1.9},
+    },
+    {   # 5: a rear-driven pickup with an open load bed: heavy, tall and torquey
+        "name": "Mule", "price": 15000,
+        "body": {"color": "#B08A55", "glass": "#18202AA8", "length": 5.2, "width": 1.9, "height": 1.62,
+                 "cabin_height": 0.6, "cabin_length": 1.85, "cabin_offset": 0.5, "nose_shape": 1, "tail_shape": 3,
+                 "bevel": 0.08, "clearance": 0.26},
+        "wheels": {"x": 0.89, "front_z": 1.68, "rear_z": -1.55, "radius": 0.39, "width": 0.27,
+                   "rim_style": 3, "rim_radius": 0.25, "rim_color": "#9EA3AA", "travel": 0.2422},
+        "exhausts": [0.62], "exhaust_y": 0.1,
+        "tyre_smoke": {"rate": 18, "max_particles": 60},
+        "tune": {"mass": 1570, "center_of_mass": [0, 0.4, 0.33], "drive": "RWD", "steer_angle": 30,
+                 "gears": [28, 56, 84, 110, 138, 200], "torque": 2100, "max_speed": 140, "brake": 1700,
+                 "anti_roll": 13000, "lean": [4, 4], "natural_frequency": 9.4, "damping_ratio": 0.9,
+                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.03, "forward_stiffness": 1.87},
+    },
+    {   # 6: a rear-driven muscle car: a long bonnet with a shaker scoop, a short deck
+        "name": "Thunderhead", "price": 28000,
+        "body": {"color": "#D9661A", "glass": "#161C24B0", "length": 4.85, "width": 1.95, "height": 1.32,
+                 "cabin_height": 0.5, "cabin_length": 1.7, "cabin_offset": -0.85, "nose_shape": 1, "tail_shape": 1,
+                 "bevel": 0.07, "clearance": 0.17},
+        "wheels": {"x": 0.92, "front_z": 1.55, "rear_z": -1.4, "radius": 0.37, "width": 0.3,
+                   "rim_style": 2, "rim_radius": 0.26, "rim_color": "#D0D4DA", "travel": 0.2422},
+        "exhausts": [-0.68, -0.54, 0.54, 0.68], "exhaust_y": 0.12,
+        "hood_scoop": {"z": 0.95, "color": "#1A1A1C", "style": 4},
+        "spoiler": {"width": 1.5, "height": 0.1, "chord": 0.22, "style": 3, "color": "#121214", "from_tail": 0.14},
+        "tyre_smoke": {"rate": 18, "max_particles": 60},
+        "tune": {"mass": 1630, "center_of_mass": [0, 0.34, 0.25], "drive": "RWD", "steer_angle": 30,
+                 "gears": [34, 66, 98, 130, 162, 240], "torque": 2000, "max_speed": 165, "brake": 1600,
+                 "anti_roll": 12000, "lean": [4, 3.5], "natural_frequency": 8.1, "damping_ratio": 0.9,
+                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.03, "forward_stiffness": 1.72},
+    },
+    {   # 7: a rear-driven drift coupé: light, slammed, a big wing and extra steering lock
+        "name": "Corvo", "price": 45000,
+        "body": {"color": "#E8E8EA", "glass": "#12181FB8", "length": 4.45, "width": 1.8, "height": 1.28,
+                 "cabin_height": 0.5, "cabin_length": 1.85, "cabin_offset": -0.3, "nose_shape": 0, "tail_shape": 1,
+                 "bevel": 0.07, "clearance": 0.14},
+        "wheels": {"x": 0.85, "front_z": 1.36, "rear_z": -1.3, "radius": 0.34, "width": 0.27,
+                   "rim_style": 4, "rim_radius": 0.25, "rim_color": "#A87A3A", "travel": 0.1962},
+        "exhausts": [-0.5], "exhaust_y": 0.11,
+        "spoiler": {"width": 1.6, "height": 0.32, "chord": 0.3, "style": 2, "color": "#121214", "from_tail": 0.26},
+        "tyre_smoke": {"rate": 30, "max_particles": 80},
+        "tune": {"mass": 1350, "center_of_mass": [0, 0.31, 0.31], "drive": "RWD", "steer_angle": 34,
+                 "gears": [32, 64, 96, 128, 158, 230], "torque": 1550, "max_speed": 165, "brake": 1400,
+                 "anti_roll": 11000, "lean": [4, 3.5], "natural_frequency": 10, "damping_ratio": 0.9,
+                 "rear_sideways_grip": 1.15, "front_sideways_grip": 1.06, "forward_stiffness": 2.14},
+    },
+    {   # 8: a rear-driven sports car with a fastback and a lip on its tail
+        "name": "Strale", "price": 70000,
+        "body": {"color": "#23262B", "glass": "#10161CB8", "length": 4.5, "width": 1.9, "height": 1.24,
+                 "cabin_height": 0.48, "cabin_length": 1.75, "cabin_offset": -0.35, "nose_shape": 0, "tail_shape": 2,
+                 "bevel": 0.07, "clearance": 0.15},
+        "wheels": {"x": 0.895, "front_z": 1.4, "rear_z": -1.34, "radius": 0.35, "width": 0.29,
+                   "rim_style": 4, "rim_radius": 0.26, "rim_color": "#C0C4CA", "travel": 0.1962},
+        "exhausts": [-0.34, -0.2, 0.2, 0.34], "exhaust_y": 0.12,
+        "spoiler": {"width": 1.45, "height": 0.06, "chord": 0.2, "style": 0, "color": "#23262B", "from_tail": 0.12},
+        "tyre_smoke": {"rate": 18, "max_particles": 60},
+        "tune": {"mass": 1720, "center_of_mass": [0, 0.3, 0.39], "drive": "RWD", "steer_angle": 30,
+                 "gears": [36, 70, 104, 138, 170, 250], "torque": 2100, "max_speed": 178, "brake": 1700,
+                 "anti_roll": 12000, "lean": [3.5, 3.5], "natural_frequency": 10, "damping_ratio": 0.9,
+                 "rear_sideways_grip": 1.11, "forward_stiffness": 2.29},
+    },
+    {   # 9: a light rear-driven roadster, open to the sky
+        "name": "Falcata", "price": 110000,
+        "body": {"color": "#2E9AA6", "glass": "#1A2832A0", "length": 4.0, "width": 1.78, "height": 1.16,
+                 "cabin_height": 0.4, "cabin_length": 1.3, "cabin_offset": -0.4, "nose_shape": 0, "tail_shape": 1,
+                 "bevel": 0.06, "clearance": 0.13, "cabin_style": 1},
+        "wheels": {"x": 0.845, "front_z": 1.3, "rear_z": -1.2, "radius": 0.33, "width": 0.26,
+                   "rim_style": 3, "rim_radius": 0.24, "rim_color": "#D8DCE2", "travel": 0.1962},
+        "exhausts": [-0.3, 0.3], "exhaust_y": 0.11,
+        "tyre_smoke": {"rate": 18, "max_particles": 60},
+        "tune": {"mass": 1500, "center_of_mass": [0, 0.28, 0.24], "drive": "RWD", "steer_angle": 32,
+                 "gears": [36, 70, 104, 138, 172, 255], "torque": 1600, "max_speed": 185, "brake": 1350,
+                 "anti_roll": 10000, "lean": [3.5, 3.5], "natural_frequency": 10, "damping_ratio": 0.9,
+                 "rear_sideways_grip": 1.09, "front_sideways_grip": 0.96, "forward_stiffness": 1.8},
+    },
+    {   # 10: a mid-engined rear-driven super car, a wedge with its cabin forward
+        "name": "Tempesta", "price": 170000,
+        "body": {"color": "#8CC63F", "glass": "#0E1418C0", "length": 4.5, "width": 2.0, "height": 1.12,
+                 "cabin_height": 0.42, "cabin_length": 1.7, "cabin_offset": 0.15, "nose_shape": 2, "tail_shape": 1,
+                 "bevel": 0.06, "clearance": 0.12},
+        "wheels": {"x": 0.94, "front_z": 1.42, "rear_z": -1.36, "radius": 0.36, "width": 0.31,
+                   "rim_style": 4, "rim_radius": 0.27, "rim_color": "#2A2A2E", "travel": 0.1962},
+        "exhausts": [-0.16, 0.16], "exhaust_y": 0.14,
+        "spoiler": {"width": 1.7, "height": 0.26, "chord": 0.32, "style": 1, "color": "#121214", "from_tail": 0.3},
+        "tyre_smoke": {"rate": 18, "max_particles": 60},
+        "tune": {"mass": 1550, "center_of_mass": [0, 0.3, 0.35], "drive": "RWD", "steer_angle": 30,
+                 "gears": [40, 78, 116, 152, 186, 270], "torque": 2000, "max_speed": 192, "brake": 1900,
+                 "anti_roll": 13000, "lean": [3, 3], "natural_frequency": 10, "damping_ratio": 0.9,
+                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.05, "forward_stiffness": 2.1},
+    },
+    {   # 11: a rear-driven hyper car: the lowest, widest and fastest
+        "name": "Zenith", "price": 250000,
+        "body": {"color": "#6A1FB0", "glass": "#0C1016C8", "length": 4.75, "width": 2.08, "height": 1.1,
+                 "cabin_height": 0.4, "cabin_length": 1.75, "cabin_offset": 0.05, "nose_shape": 2, "tail_shape": 2,
+                 "bevel": 0.06, "clearance": 0.1},
+        "wheels": {"x": 0.975, "front_z": 1.5, "rear_z": -1.44, "radius": 0.36, "width": 0.33,
+                   "rim_style": 4, "rim_radius": 0.27, "rim_color": "#C9A34A", "travel": 0.1962},
+        "exhausts": [-0.22, 0, 0.22], "exhaust_y": 0.15,
+        "spoiler": {"width": 1.8, "height": 0.3, "chord": 0.34, "style": 2, "color": "#0E0E10", "from_tail": 0.32},
+        "tyre_smoke": {"rate": 18, "max_particles": 60},
+        "tune": {"mass": 1550, "center_of_mass": [0, 0.3, 0.35], "drive": "RWD", "steer_angle": 30,
+                 "gears": [42, 82, 122, 160, 196, 285], "torque": 2050, "max_speed": 200, "brake": 1800,
+                 "anti_roll": 14000, "lean": [3, 3], "natural_frequency": 10, "damping_ratio": 0.9,
+                 "rear_sideways_grip": 1.15, "front_sideways_grip": 1.05, "forward_stiffness": 2.3},
+    },
 ]
 
 # ---- what every car shares ----
@@ -158,13 +292,25 @@ class Shape:
         self.nose = body["length"] * 0.5
         self.tail = -self.nose
         self.cabin_front = body["cabin_offset"] + body["cabin_length"] * 0.5
+        self.cabin_rear = body["cabin_offset"] - body["cabin_length"] * 0.5
         face_low = self.bottom + body["bevel"]
         nose_top = self.bottom + [0.6, 0.85, 0.38][body["nose_shape"]] * self.body_height
-        tail_top = self.bottom + [0.82, 0.7, 0.62][body["tail_shape"]] * self.body_height
+        tail_top = self.bottom + [0.82, 0.7, 0.62, 1][body["tail_shape"]] * self.body_height
         self.tail_lamp = (face_low + 0.5 * (tail_top - face_low), face_low + 0.85 * (tail_top - face_low))
         self.head_lamp_y = face_low + 0.65 * (nose_top - face_low)  # the middle of the head lamps
         self.tail_lamp_height = 0.35 * (tail_top - face_low)
         self.lamp_x = body["width"] * 0.31  # the middle of the lamp blocks car_lamps makes
+
+    def tail_top_at(self, z):
+        """The top of the body's tail slope at z, from the tail's end face up to the deck."""
+        shape, length = self.b["tail_shape"], self.b["length"]
+        if shape == 3:
+            return self.deck
+        low = self.bottom + [0.82, 0.7, 0.62][shape] * self.body_height
+        end = [min(self.tail + 0.06 * length, self.cabin_rear), min(self.tail + 0.12 * length, self.cabin_rear),
+               self.cabin_rear][shape]
+        share = min(max((z - self.tail) / (end - self.tail), 0), 1)
+        return low + share * (self.deck - low)
 
     def mesh(self, generator, color, **extra):
         m = {"generator": generator, "color": color}
@@ -172,6 +318,8 @@ class Shape:
         for k in ("length", "width", "height", "cabin_height", "cabin_length", "cabin_offset", "nose_shape",
                   "tail_shape", "bevel"):
             m[k] = self.b[k]
+        if self.b.get("cabin_style", 0):
+            m["cabin_style"] = self.b["cabin_style"]
         return m
 
 
@@ -186,13 +334,18 @@ def body_parts(car, s):
     ]
     if "spoiler" in car:
         sp = car["spoiler"]
-        parts.append(obj("Spoiler", vec(0, s.deck, s.tail + sp["from_tail"]), [renderer(
+        # A wing stands on struts from the deck; a lip or a ducktail lies on the tail itself.
+        z = s.tail + sp["from_tail"]
+        y = s.tail_top_at(z) if sp["style"] in (0, 3) else s.deck
+        parts.append(obj("Spoiler", vec(0, y, z), [renderer(
             {"generator": "spoiler", "width": sp["width"], "height": sp["height"], "chord": sp["chord"],
              "style": sp["style"], "color": sp["color"]})]))
     if "hood_scoop" in car:
         hs = car["hood_scoop"]
-        parts.append(obj("HoodScoop", vec(0, s.deck, hs["z"]),
-                         [renderer({"generator": "hood_scoop", "color": hs["color"]})]))
+        scoop = {"generator": "hood_scoop", "color": hs["color"]}
+        if "style" in hs:
+            scoop["style"] = hs["style"]
+        parts.append(obj("HoodScoop", vec(0, s.deck, hs["z"]), [renderer(scoop)]))
     parts.append(obj("SteeringWheel", vec(-0.36 * b["width"], s.deck + 0.16, s.cabin_front - 0.45),
                      [renderer(cylinder(0.17, 0.035, 12, "z", STEERING_WHEEL))]))
     return parts
@@ -221,6 +374,14 @@ def wheel_visuals(car):
         out.append(obj(f"Wheel{c}", vec(x, w["radius"], z), [], [
             obj("Tyre", components=[renderer(tyre)], children=[barrel], rotation=[0, 180 if c[1] == "L" else 0, 0])]))
     return out
+
+
+def interior(car, s):
+    """Where the dashboard camera looks from: the driver's head."""
+    if "interior" in car:
+        return car["interior"]
+    b = car["body"]
+    return vec(-0.2 * b["width"], s.deck + 0.36, b["cabin_offset"] - 0.1)
 
 
 def chassis_y(car):
@@ -290,11 +451,12 @@ def wheel_colliders(car):
         x = -w["x"] if c[1] == "L" else w["x"]
         z = w["front_z"] if c[0] == "F" else w["rear_z"]
         wheel = {"type": "PhysicsWheel"}
-        if c[0] == "R" and t["rear_sideways_grip"] is not None:
-            wheel["sideways_grip"] = t["rear_sideways_grip"]
+        grip = t.get("front_sideways_grip") if c[0] == "F" else t["rear_sideways_grip"]
+        if grip is not None:
+            wheel["sideways_grip"] = grip
         wheel.update({"radius": w["radius"], "mass": 20, "suspension_distance": w["travel"],
                       "suspension_spring": dict(SPRING), "force_app_point_distance": 0.3,
-                      "forward_friction": dict(FORWARD_FRICTION)})
+                      "forward_friction": dict(FORWARD_FRICTION, stiffness=t.get("forward_stiffness", 1.9))})
         ts = car["tyre_smoke"]
         out.append(obj(f"WheelCollider{c}", vec(x, y, z), [
             wheel, {"type": "WheelEffects", "skidTrailPrefab": "effects/SkidTrail"}], [
@@ -372,7 +534,7 @@ def map_car(index, car):
                                      "size": [b["width"], upper_h, b["length"]]}]),
             obj("CenterofMass", t["center_of_mass"], tag="CenterofMass"),
             obj("Chassis", vec(0, cy, 0), children=body_parts(car, s) + lights(car, s) + [
-                exhaust(car, s), obj("Interior", car["interior"], tag="Interior")]),
+                exhaust(car, s), obj("Interior", interior(car, s), tag="Interior")]),
         ] + wheel_colliders(car) + wheel_visuals(car) + [obj("Skidmarks"), sounds()],
     }
 

@@ -1,5 +1,6 @@
 // The glass of a car body with the same parameters: windscreen, rear window and side windows as
-// panels just proud of the cabin, for a transparent tinted material.
+// panels just proud of the cabin (an open car: the windscreen alone), for a transparent tinted
+// material.
 #include "vehicle/MeshGenCarShape.h"
 #include "render/MeshGenShapes.h"
 
@@ -19,8 +20,9 @@ DL_MESH_GENERATOR(car_glass) {
     Vec3 inside;
     for (int i = 0; i < 4; ++i) inside += (f[i] + r[i]) * 0.125f;
     const float lift = 0.01f;
-    // Foot corners i, i + 1 and their roof corners make one cabin side.
-    for (int i = 0; i < 4; ++i) {
+    // Foot corners i, i + 1 and their roof corners make one cabin side; an open car has only its
+    // windscreen, the side from front-right to front-left.
+    for (int i = s.roof ? 0 : 2; i < (s.roof ? 4 : 3); ++i) {
         const int j = (i + 1) % 4;
         const std::array<Vec3, 4> side = {f[i], f[j], r[j], r[i]};
         Vec3 middle = (f[i] + f[j] + r[i] + r[j]) * 0.25f;

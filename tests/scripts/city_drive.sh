@@ -1,5 +1,5 @@
 #!/bin/bash
-# Each of the three cars spawns in City at the start marker, stands still on its four wheels,
+# Each of the twelve cars spawns in City at the start marker, stands still on its four wheels,
 # and drives forward while W is held: with --keyboard (the car reads the keyboard) and without it
 # (through the key binding of the on-screen gas pedal). Usage: city_drive.sh DRIFTLINE SOURCE_DIR
 set -u
@@ -75,7 +75,7 @@ if not (vel[1][2] > 0.5 and vel[2][2] > vel[1][2] + 0.5):
 PY
 }
 
-for n in 0 1 2; do
+for n in $(seq 0 11); do
     run $n ""
     run $n "--keyboard"
 done

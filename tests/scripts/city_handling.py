@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The handling goals, for each of the three cars on City, driven through the automation console
+"""The handling goals, for each of the twelve cars on City, driven through the automation console
 with the keyboard the way a player drives: standing still, smooth acceleration, a steady turn at
 60, a handbrake drift and its recovery, a ramp jump landed upright, and an overturned car righted.
 
@@ -229,7 +229,7 @@ def righted_when_overturned(g):
 
 def main():
     driftline, content = sys.argv[1], sys.argv[2]
-    cars = [int(c) for c in sys.argv[3:]] or [0, 1, 2]
+    cars = [int(c) for c in sys.argv[3:]] or list(range(12))
     for car in cars:
         for goal in (standing_still, accelerates_smoothly, corners_at_sixty, drifts_and_recovers,
                      lands_a_ramp_jump, righted_when_overturned):

@@ -19,8 +19,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(sys.argv[2], "scripts", "maps"))
 import city  # noqa: E402
 
-CAR = 2               # the fastest car
-SECONDS = 100         # long enough to reach top speed (about 55 s) and hold it well past 20 s
+CAR = 11              # the fastest car (Zenith)
+SECONDS = 100         # long enough to reach top speed (about 25 s) and hold it well past 20 s
 STEER_PER_DEGREE = 0.02
 
 

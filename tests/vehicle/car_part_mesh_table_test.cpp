@@ -25,6 +25,15 @@ INSTANTIATE_TEST_SUITE_P(Table, CarParts, testing::Values(
     GeneratorCase{"CarBodyCustom", R"({"generator": "car_body", "length": 4.6, "width": 1.9, "height": 1.2, "cabin_length": 1.8,
                   "cabin_height": 0.45, "cabin_offset": 0.3, "nose_shape": 2, "tail_shape": 2, "bevel": 0.1, "color": "#203040"})",
                   {-0.95f, -0.6f, -2.3f}, {0.95f, 0.6f, 2.3f}, M, S},
+    GeneratorCase{"CarBodyPickup", R"({"generator": "car_body", "length": 5.2, "width": 1.9, "height": 1.7, "cabin_length": 1.8,
+                  "cabin_height": 0.62, "cabin_offset": 0.55, "nose_shape": 1, "tail_shape": 3})",
+                  {-0.95f, -0.85f, -2.6f}, {0.95f, 0.85f, 2.6f}, M, S},
+    GeneratorCase{"CarBodyRoadster", R"({"generator": "car_body", "length": 3.9, "height": 1.15, "cabin_height": 0.38,
+                  "cabin_length": 1.3, "cabin_offset": -0.35, "cabin_style": 1})", {-0.9f, -0.575f, -1.95f}, {0.9f, 0.575f, 1.95f}, M, S},
+    GeneratorCase{"CarGlassOpenTop", R"({"generator": "car_glass", "cabin_style": 1})", {-0.9f, -0.675f, -2.1f}, {0.9f, 0.675f, 2.1f},
+                  W, Facing::Panels},
+    GeneratorCase{"CarLampsPickup", R"({"generator": "car_lamps", "tail_shape": 3})", {-0.9f, -0.675f, -2.12f},
+                  {0.9f, 0.675f, 2.12f}, W, S},
     GeneratorCase{"CarGlass", R"({"generator": "car_glass"})", {-0.9f, -0.675f, -2.1f}, {0.9f, 0.675f, 2.1f}, W, Facing::Panels},
     GeneratorCase{"CarLamps", R"({"generator": "car_lamps", "nose_shape": 1, "tail_shape": 1})", {-0.9f, -0.675f, -2.12f},
                   {0.9f, 0.675f, 2.12f}, W, S},
@@ -60,7 +69,7 @@ TEST_P(CarPartStyles, DifferFromEachOther) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CarPartStyles, testing::Values(
     StyleCase{"spoiler", "style", 5}, StyleCase{"hood_scoop", "style", 5}, StyleCase{"roof_piece", "style", 5},
-    StyleCase{"car_body", "nose_shape", 3}, StyleCase{"car_body", "tail_shape", 3}),
+    StyleCase{"car_body", "nose_shape", 3}, StyleCase{"car_body", "tail_shape", 4}, StyleCase{"car_body", "cabin_style", 2}),
     [](const testing::TestParamInfo<StyleCase>& p) { return std::string(p.param.generator) + "_" + p.param.key; });
 
 struct BadParam {
@@ -82,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CarPartBadParams, testing::Values(
     BadParam{"BodyCabinHeight", R"({"generator": "car_body", "cabin_height": 1.2})", "car_body.cabin_height"},
     BadParam{"BodyCabinLength", R"({"generator": "car_body", "cabin_length": 4})", "car_body.cabin_length"},
     BadParam{"BodyCabinOffset", R"({"generator": "car_body", "cabin_offset": 1.5})", "car_body.cabin_offset"},
+    BadParam{"BodyTailPastBed", R"({"generator": "car_body", "tail_shape": 4})", "car_body.tail_shape"},
+    BadParam{"BodyCabinStyle", R"({"generator": "car_body", "cabin_style": 2})", "car_body.cabin_style"},
     BadParam{"BodyBevel", R"({"generator": "car_body", "bevel": 0.5})", "car_body.bevel"},
     BadParam{"GlassWidth", R"({"generator": "car_glass", "width": 0})", "car_glass.width"},
     BadParam{"LampsTailColour", R"({"generator": "car_lamps", "tail_color": [1, 0]})", "car_lamps.tail_color"},

@@ -65,7 +65,11 @@ TEST_P(HandlingSuite, FullLockWithThrottleAtNinetyDoesNotSpin) {
 
 INSTANTIATE_TEST_SUITE_P(Cars, HandlingSuite,
                          testing::Values(CarCase{"Car0FrontDriven", 0, false}, CarCase{"Car1", 1, true},
-                                         CarCase{"Car2FirstRun", 2, true}),
+                                         CarCase{"Car2FirstRun", 2, true}, CarCase{"Car3HotHatchFrontDriven", 3, false},
+                                         CarCase{"Car4SportsSaloon", 4, true}, CarCase{"Car5Pickup", 5, true},
+                                         CarCase{"Car6MuscleCar", 6, true}, CarCase{"Car7DriftCoupe", 7, true},
+                                         CarCase{"Car8SportsCar", 8, true}, CarCase{"Car9Roadster", 9, true},
+                                         CarCase{"Car10SuperCar", 10, true}, CarCase{"Car11HyperCar", 11, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
