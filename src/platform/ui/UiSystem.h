@@ -63,9 +63,9 @@ private:
         int parent = -1;              // the node laid out around this one; -1 for a canvas
         ScrollView* scroll = nullptr; // the object's own scroll view, which may clip its children
         // What the node passes on to its children, from the last layout.
-        Affine2D to_window;
-        Vec2 size;
-        ClipRect child_clip;
+        Affine2D to_window{};
+        Vec2 size{};
+        ClipRect child_clip{};
     };
     struct Capture {
         Ref<Component> widget;
