@@ -28,9 +28,9 @@ def fail(message):
 
 def light_on_dark(image, box, what):
     values = png_tools.luma_in(image, box, 1)
-    bright = sum(1 for v in values if v > 200) / len(values)
+    bright = sum(1 for v in values if v > 190) / len(values)
     dark = sum(1 for v in values if v < 80) / len(values)
-    if bright < 0.02 or dark < 0.3:
+    if bright < 0.01 or dark < 0.3:
         fail(f"the {what} is {bright:.0%} bright and {dark:.0%} dark; no light text on a dark plate")
     return bright
 

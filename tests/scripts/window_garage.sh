@@ -29,7 +29,8 @@ expect /Canvas/Title/Header Text.text == "Kestrel"
 click /Canvas/Cars/Next
 frames 2
 set /Turntable Spinner.enabled false
-set /MenuCamera AnimScreen.enabled false
+set /MenuCamera AnimScreen.Up false
+set /MenuCamera AnimScreen.LeftRight false
 expect /Canvas/Title/Header Text.text == "Brisa"
 expect /Canvas/Cars/Buying/Brisa/Lock GameObject.active == true
 frames 2
