@@ -1,6 +1,7 @@
 """City's traffic and its police car: loops round single blocks of the town centre, two or three
-cars on each at the loop's own speed, and the police car south of the start with its first target
-up the street. Everything but the police car sits under /Traffic, which the settings' traffic
+cars on each at the loop's own speed, and the police car south of the start. The police car first
+drives south out of town to a waypoint on the south road and only then turns on the player, who so
+gets a head start of half a minute or so instead of being rammed while the level is still starting. Everything but the police car sits under /Traffic, which the settings' traffic
 switch shows and hides."""
 import math
 
@@ -10,8 +11,8 @@ from traffic_loops import check_loop, loop_length, rect_loop, spots_along
 LANE_OFFSET = 3          # lane centres from a street's centre line (12 m streets, two lanes)
 CORNER_RADIUS = 3        # the turn's arc about the kerb corner, 3 m from the lane like the kerb
 RIDE = 0.73              # a traffic car's object above the street (its template's ride height)
-POLICE_START = (-17, -260)
-POLICE_TARGET = (-17, -190)
+POLICE_START = (-23, -300)      # the southbound lane of the start's street
+POLICE_TARGET = (-20, -670)     # on the south road, past the town's last crossing
 
 # Blocks by their centre, with the templates of the cars on their loop and the loop's speed
 # (units per second). Not the start's block (the player's car stands in its lane), nor those by
