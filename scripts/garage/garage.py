@@ -32,9 +32,6 @@ CARS = [
     ("Zenith", "HYPER CAR", "RWD", 250000),
 ]
 
-# Cars 3 and up join the carousel once their showroom models are in content/templates/cars/.
-CARS = CARS[:3]
-
 # The levels, one per map scene, in level order: scene name, title, what the player does there.
 LEVELS = [
     ("City", "CITY", "A town round the drift lot, country roads with bends and a ring road 1.8 km "
