@@ -53,7 +53,7 @@ inline constexpr float kEntryTurnIn = 0.2f;   // full steering off the throttle 
 
 // The held drift starts from this speed (Mph) with a handbrake pull this long (s), steering in.
 inline constexpr float kHoldEntryMph = 55;
-inline constexpr float kHoldPull = 0.25f;
+inline constexpr float kHoldPull = 0.35f;
 
 // The feedback drift driver's gains: front wheels (degrees) per degree of drift angle short of
 // its target and per degree per second of swing; throttle at the target, per degree short of it
