@@ -9,9 +9,9 @@ WERROR     ?= OFF
 
 .PHONY: play test build setup asan bench install clean
 
-# The game opens at its start scene; until the start screen and garage exist, play starts on the
-# first map.
-PLAY_ARGS  ?= $(if $(wildcard content/scenes/Start.json),,--scene City)
+# The game opens at its start scene "Start" (the first-run screen, then the garage); extra
+# options go here, e.g. make play PLAY_ARGS="--scene City".
+PLAY_ARGS  ?=
 
 play: build
 	./$(BUILD)/driftline $(PLAY_ARGS)

@@ -13,6 +13,7 @@
 #include "app/ObjectFields.h"
 #include "app/ObjectPath.h"
 #include "core/Log.h"
+#include "core/SceneChange.h"
 #include "input/Input.h"
 #include "prefs/PreferenceStore.h"
 #include "render/Screenshot.h"
@@ -172,7 +173,8 @@ void Console::dispatch(const std::string& command, Words& words) {
 
     if (command == "load") {
         const std::string name(words.required_rest("scene name"));
-        const auto load = engine.load_scene_async(name);
+        // Through the game's loader, as any other change of scene.
+        const auto load = change_scene(name);
         keep_running_ = frames_.run_until_loaded(*load);
         if (load->failed) throw ConsoleError(load->error);
     } else if (command == "frames") {
@@ -225,9 +227,15 @@ void Console::dispatch(const std::string& command, Words& words) {
         }
         throw ConsoleError("no UI widget at " + path);
     } else if (command == "call") {
-        GameObject& go = object_at(words.next("PATH"));
+        // A path starts with / or tag:; anything else is a class-wide Type.Operation.
+        const std::string first = words.next("PATH or Type.Operation");
+        if (!first.starts_with('/') && !first.starts_with("tag:")) {
+            call_class_member(first, words.rest(), ActiveSceneResolver(engine));
+            return;
+        }
+        GameObject& go = object_at(first);
         const std::string op = words.next("Type.Operation");
-        call_member(go, op, words.rest());
+        call_member(go, op, words.rest(), ActiveSceneResolver(engine));
     } else if (command == "get") {
         const std::string path = words.next("PATH");
         const std::string field = words.next("Type.Field");

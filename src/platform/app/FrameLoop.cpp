@@ -1,6 +1,7 @@
 #include "app/FrameLoop.h"
 
 #include <cmath>
+#include <thread>
 
 #include "services/Quit.h"
 
@@ -15,6 +16,12 @@ bool FrameLoop::step() {
     if (fixed_rate_ > 0) {
         dt = static_cast<float>(1.0 / fixed_rate_);
     } else {
+        // A frame that came sooner than the target rate allows waits for its turn.
+        if (const int rate = engine_.target_frame_rate(); rate > 0 && last_frame_) {
+            const auto due = *last_frame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                std::chrono::duration<double>(1.0 / rate));
+            std::this_thread::sleep_until(due);
+        }
         const auto now = std::chrono::steady_clock::now();
         // The first frame has nothing to measure against.
         dt = last_frame_ ? std::chrono::duration<float>(now - *last_frame_).count() : static_cast<float>(1.0 / kHeadlessFramesPerSecond);

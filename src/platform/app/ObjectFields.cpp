@@ -128,19 +128,52 @@ void set_member(GameObject& object, std::string_view type_dot_field, std::string
     }
 }
 
-void call_member(GameObject& object, std::string_view type_dot_operation, std::string_view arg) {
+namespace {
+// An operation and its argument as a console line gives them; names in the argument are checked
+// against the content before anything runs.
+struct OperationCall {
+    const TypeInfo* info;
+    const OperationInfo* op;
+    std::string qualified;
+    Json argument;
+
+    void run(Component* component) const {
+        try {
+            if (op->class_wide()) op->call_class(argument);
+            else op->call(*component, argument);
+        } catch (const ValueError& e) {
+            throw ConsoleError(qualified + ": " + e.what());
+        }
+    }
+};
+
+OperationCall prepare_call(std::string_view type_dot_operation, std::string_view arg, const RefResolver& refs) {
     const auto [type, name] = split_member(type_dot_operation);
     const TypeInfo& info = find_type(type);
     const OperationInfo* op = info.operation(name);
     if (!op) throw ConsoleError(info.name + " has no operation \"" + name + "\"");
-    const std::string qualified = info.name + "." + name;
-    const Json value = operation_argument(*op, qualified, arg);
-    Component& c = find_component(object, info);
+    OperationCall call{&info, op, info.name + "." + name, Json()};
+    call.argument = operation_argument(*op, call.qualified, arg);
     try {
-        op->call(c, value);
+        op->check_names(call.argument, refs);
     } catch (const ValueError& e) {
-        throw ConsoleError(qualified + ": " + e.what());
+        throw ConsoleError(call.qualified + ": " + e.what());
     }
+    return call;
+}
+}  // namespace
+
+void call_member(GameObject& object, std::string_view type_dot_operation, std::string_view arg, const RefResolver& refs) {
+    const OperationCall call = prepare_call(type_dot_operation, arg, refs);
+    // A class-wide operation needs no component on the object.
+    call.run(call.op->class_wide() ? nullptr : &find_component(object, *call.info));
+}
+
+void call_class_member(std::string_view type_dot_operation, std::string_view arg, const RefResolver& refs) {
+    const OperationCall call = prepare_call(type_dot_operation, arg, refs);
+    if (!call.op->class_wide())
+        throw ConsoleError(call.qualified + " is called on an object: call PATH " + call.qualified + (arg.empty() ? "" : " ARG"));
+    call.run(nullptr);
 }
 
 }  // namespace dl

@@ -25,4 +25,9 @@ GameObject* ActiveSceneResolver::resolve(std::string_view path) const {
     return find_by_console_path(engine_.scene(), path, ignored);
 }
 
+void ActiveSceneResolver::check_scene(std::string_view name) const {
+    const ContentSource* content = engine_.content();
+    if (!content || !content->has_scene(name)) throw ValueError("no scene \"" + std::string(name) + "\"");
+}
+
 }  // namespace dl

@@ -17,6 +17,8 @@ class ActiveSceneResolver final : public RefResolver {
 public:
     explicit ActiveSceneResolver(const Engine& engine) : engine_(engine) {}
     GameObject* resolve(std::string_view path) const override;
+    // A scene name must name a scene of the engine's content.
+    void check_scene(std::string_view name) const override;
 
 private:
     const Engine& engine_;

@@ -466,7 +466,9 @@ void Engine::advance_scene_load() {
         builder_.reset();
     }
     if (!pending_->allow_activation) return;
-    auto load = pending_;
+    // No longer pending: the new scene's objects may ask for the next load as they wake.
+    auto load = std::move(pending_);
+    pending_.reset();
     activate_scene(std::move(staging_));
     load->progress = 1;
     load->done = true;

@@ -100,6 +100,11 @@ public:
     // takes the same frames every time; a window spreads the work over frames instead.
     void set_blocking_loads(bool on) { blocking_loads_ = on; }
 
+    // The most frames per second a window run draws (0: as many as the display paces); headless
+    // runs keep their fixed frame time.
+    void set_target_frame_rate(int frames_per_second) { target_frame_rate_ = frames_per_second < 0 ? 0 : frames_per_second; }
+    int target_frame_rate() const { return target_frame_rate_; }
+
     // Content that fails while the game runs (a template that does not build): counted, and the
     // handler told (a headless run ends as a failure).
     void content_failed();
@@ -160,6 +165,7 @@ private:
     std::unique_ptr<SceneBuilder> builder_;
     Engine* previous_current_ = nullptr;
     bool blocking_loads_ = false;
+    int target_frame_rate_ = 0;
     int content_failures_ = 0;
     std::function<void()> on_content_failure_;
 };

@@ -19,6 +19,10 @@ const OperationInfo* TypeInfo::operation(std::string_view n) const {
     return nullptr;
 }
 
+void OperationInfo::check_names(const Json& argument, const RefResolver& resolver) const {
+    if (names == ArgNames::Scene && argument.is_string()) resolver.check_scene(argument.get<std::string>());
+}
+
 const RoutineInfo* TypeInfo::routine(std::string_view n) const {
     for (const auto& r : routines)
         if (r.name == n) return &r;

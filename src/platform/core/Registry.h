@@ -21,6 +21,9 @@ namespace dl {
 using Json = nlohmann::json;
 
 enum class ArgKind { None, Int, Bool, Float, String };
+// What a string argument names, checked against the content where the call is written (a
+// binding when its content is read, a console line before it runs).
+enum class ArgNames { Nothing, Scene };
 
 struct FieldInfo {
     std::string name;
@@ -38,7 +41,15 @@ struct FieldInfo {
 struct OperationInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
+    ArgNames names = ArgNames::Nothing;
     std::function<void(Component&, const Json&)> call;  // throws ValueError on a wrong argument
+    // Set for a class-wide operation, which needs no object: bindings and the console call it
+    // without a target, and `call` runs it whatever component it is given.
+    std::function<void(const Json&)> call_class;
+
+    bool class_wide() const { return static_cast<bool>(call_class); }
+    // Throws ValueError when the argument names content that `resolver` does not know.
+    void check_names(const Json& argument, const RefResolver& resolver) const;
 };
 
 struct RoutineInfo {
@@ -156,6 +167,33 @@ public:
         });
     }
 
+    // Class-wide operations: a static function of the type, called without an object.
+    //   t.class_op("GameLoading", &Loading::GameLoading, ArgNames::Scene);
+    TypeBuilder& class_op(std::string name, void (*fn)()) {
+        return add_class_op(std::move(name), ArgKind::None, ArgNames::Nothing, [fn](const Json&) { fn(); });
+    }
+    TypeBuilder& class_op(std::string name, void (*fn)(int)) {
+        return add_class_op(std::move(name), ArgKind::Int, ArgNames::Nothing, [fn](const Json& j) {
+            int v = 0;
+            FieldTraits<int>::from_json(j, v, RefResolver::none());
+            fn(v);
+        });
+    }
+    TypeBuilder& class_op(std::string name, void (*fn)(bool)) {
+        return add_class_op(std::move(name), ArgKind::Bool, ArgNames::Nothing, [fn](const Json& j) {
+            bool v = false;
+            FieldTraits<bool>::from_json(j, v, RefResolver::none());
+            fn(v);
+        });
+    }
+    TypeBuilder& class_op(std::string name, void (*fn)(const std::string&), ArgNames names = ArgNames::Nothing) {
+        return add_class_op(std::move(name), ArgKind::String, names, [fn](const Json& j) {
+            std::string v;
+            FieldTraits<std::string>::from_json(j, v, RefResolver::none());
+            fn(v);
+        });
+    }
+
     TypeBuilder& routine(std::string name, Routine (T::*fn)()) {
         MemberNames<T>::routines().push_back({fn, name});
         info_.routines.push_back({std::move(name), [fn](Component& c) { return (static_cast<T&>(c).*fn)(); }});
@@ -172,7 +210,21 @@ private:
         return *this;
     }
     TypeBuilder& add_op(std::string name, ArgKind kind, std::function<void(Component&, const Json&)> call) {
-        info_.operations.push_back({std::move(name), kind, std::move(call)});
+        OperationInfo op;
+        op.name = std::move(name);
+        op.arg = kind;
+        op.call = std::move(call);
+        info_.operations.push_back(std::move(op));
+        return *this;
+    }
+    TypeBuilder& add_class_op(std::string name, ArgKind kind, ArgNames names, std::function<void(const Json&)> call) {
+        OperationInfo op;
+        op.name = std::move(name);
+        op.arg = kind;
+        op.names = names;
+        op.call_class = call;
+        op.call = [call](Component&, const Json& j) { call(j); };
+        info_.operations.push_back(std::move(op));
         return *this;
     }
     TypeInfo& info_;

@@ -22,14 +22,36 @@ nlohmann::json value_for(ArgKind kind, const nlohmann::json& value) {
     return nullptr;
 }
 
+nlohmann::json argument_for(const UiBinding& b, const OperationInfo& op, const std::optional<nlohmann::json>& value) {
+    if (op.arg == ArgKind::None) return nullptr;
+    if (b.argument.is_null() && value) return value_for(op.arg, *value);
+    return b.argument;
+}
+
 void call_one(const UiBinding& b, const std::string& where, const std::optional<nlohmann::json>& value) {
     auto fail = [&](const std::string& what) { log_once(where + what, where + ": " + what); };
-    GameObject* target = b.target.get();
-    if (!target) return fail("no target object");
     const auto dot = b.operation.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == b.operation.size())
         return fail("operation \"" + b.operation + "\" is not written Type.Operation");
     const std::string type = b.operation.substr(0, dot), op_name = b.operation.substr(dot + 1);
+
+    // A class-wide operation runs without an object.
+    if (const TypeInfo* info = type == "GameObject" ? nullptr : Registry::instance().find(type)) {
+        const OperationInfo* op = info->operation(op_name);
+        if (op && op->class_wide()) {
+            const nlohmann::json arg = argument_for(b, *op, value);
+            if (op->arg != ArgKind::None && arg.is_null()) return fail(b.operation + " needs an argument");
+            try {
+                op->call_class(arg);
+            } catch (const ValueError& e) {
+                fail(b.operation + ": " + e.what());
+            }
+            return;
+        }
+    }
+
+    GameObject* target = b.target.get();
+    if (!target) return fail("no target object");
 
     if (type == "GameObject" && op_name == "set_active") {
         bool on = false;
@@ -50,9 +72,7 @@ void call_one(const UiBinding& b, const std::string& where, const std::optional<
     Component* component = target->component_by_type(type);
     if (!component) return fail("no component " + type + " on " + target->path());
 
-    nlohmann::json arg = b.argument;
-    if (op->arg == ArgKind::None) arg = nullptr;
-    else if (arg.is_null() && value) arg = value_for(op->arg, *value);
+    const nlohmann::json arg = argument_for(b, *op, value);
     if (op->arg != ArgKind::None && arg.is_null()) return fail(b.operation + " needs an argument");
     try {
         op->call(*component, arg);
@@ -117,6 +137,7 @@ void check_binding(const UiBinding& b, bool value_event) {
         throw ValueError("operation \"" + b.operation + "\" is not written Type.Operation");
     const std::string type = b.operation.substr(0, dot), op_name = b.operation.substr(dot + 1);
     ArgKind kind = ArgKind::Bool;
+    bool class_wide = false;
     if (type == "GameObject") {
         if (op_name != "set_active") throw ValueError("GameObject has no operation \"" + op_name + "\" (it has set_active)");
     } else {
@@ -128,11 +149,13 @@ void check_binding(const UiBinding& b, bool value_event) {
             throw ValueError(type + " has no operation \"" + op_name + "\"" + (routine ? " (it is a routine, which buttons cannot start)" : ""));
         }
         kind = op->arg;
-        if (b.target) {
+        // A class-wide operation needs no object, so a target it is given goes unused.
+        class_wide = op->class_wide();
+        if (b.target && !class_wide) {
             if (!b.target->component_by_type(type)) throw ValueError("the target " + b.target->path() + " has no " + type);
         }
     }
-    if (!b.target) throw ValueError("a binding needs a \"target\" object");
+    if (!b.target && !class_wide) throw ValueError("a binding needs a \"target\" object");
     if (kind == ArgKind::None) {
         if (!b.argument.is_null()) throw ValueError(b.operation + " takes no argument");
         return;
@@ -151,7 +174,9 @@ void check_binding(const UiBinding& b, bool value_event) {
 namespace detail {
 
 nlohmann::json binding_to_json(const UiBinding& b) {
-    nlohmann::json j = {{"target", FieldTraits<Ref<GameObject>>::to_json(b.target)}, {"operation", b.operation}};
+    nlohmann::json j = nlohmann::json::object();
+    if (b.target) j["target"] = FieldTraits<Ref<GameObject>>::to_json(b.target);
+    j["operation"] = b.operation;
     if (!b.argument.is_null()) j["argument"] = b.argument;
     return j;
 }
@@ -178,6 +203,17 @@ void binding_from_json(const nlohmann::json& j, UiBinding& out, const RefResolve
         b.argument = j["argument"];
     }
     check_binding(b, value_event);
+    // An argument that names content (a scene) must name content that exists.
+    const auto dot = b.operation.find('.');
+    if (const TypeInfo* info = Registry::instance().find(b.operation.substr(0, dot))) {
+        if (const OperationInfo* op = info->operation(b.operation.substr(dot + 1))) {
+            try {
+                op->check_names(b.argument, resolver);
+            } catch (const ValueError& e) {
+                throw ValueError("argument: " + std::string(e.what()));
+            }
+        }
+    }
     out = std::move(b);
 }
 

@@ -5,10 +5,13 @@
 //   {"target": "/Features", "operation": "DashboardDisplay.Indicatoring", "argument": 1}
 // A value event (slider, drop-down) passes its new value to an operation that takes one when
 // the binding gives no argument. "GameObject.set_active" with a bool shows or hides the target.
+// A class-wide operation (registered with class_op) needs no target:
+//   {"operation": "Type.Operation", "argument": "Name"}
 //
 // Bindings are checked when content is read: the type exists and has the operation, the argument
 // fits what the operation takes (none, or one whole number, bool, number or string; a value
-// binding may leave it to the event), the target exists and carries the component. A mistake
+// binding may leave it to the event), the target exists and carries the component (unless the
+// operation is class-wide), and an argument naming a scene names one that exists. A mistake
 // stops the load instead of showing as a log line when the button is pressed.
 #include <optional>
 #include <string>

@@ -9,6 +9,7 @@
 #include "app/Console.h"
 #include "core/Log.h"
 #include "core/Registry.h"
+#include "core/SceneChange.h"
 #include "input/Input.h"
 #include "prefs/PreferenceStore.h"
 #include "render/Screenshot.h"
@@ -52,6 +53,18 @@ DL_COMPONENT(ConsoleProbe) {
     t.op("Scale", &ConsoleProbe::Scale);
     t.op("Rename", &ConsoleProbe::Rename);
     t.op("Boom", &ConsoleProbe::Boom);
+}
+
+// Class-wide operations, called without an object.
+struct ConsoleRecords final : Component {
+    static inline std::vector<std::string> calls;
+    static void Open(const std::string& scene) { calls.push_back("Open " + scene); }
+    static void Ping() { calls.push_back("Ping"); }
+};
+
+DL_COMPONENT(ConsoleRecords) {
+    t.class_op("Open", &ConsoleRecords::Open, ArgNames::Scene);
+    t.class_op("Ping", &ConsoleRecords::Ping);
 }
 
 // Stands in for the UI module's buttons.
@@ -459,6 +472,49 @@ TEST_F(ConsoleTest, LoadRunsFramesUntilTheSceneIsActive) {
     EXPECT_GE(engine.time().frame_count, 2u);
     EXPECT_EQ(only_line("get tag:Player GameObject.name"), R"({"path":"tag:Player","field":"GameObject.name","value":"Loaded"})");
 }
+
+TEST_F(ConsoleTest, LoadGoesThroughTheGamesSceneChanger) {
+    std::vector<std::string> asked;
+    const auto previous = set_scene_changer([&](std::string_view name) {
+        asked.emplace_back(name);
+        return engine.load_scene_async(name);
+    });
+    EXPECT_TRUE(run("load Level\n").empty());
+    set_scene_changer(previous);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Level"}));
+    EXPECT_EQ(engine.scene().name(), "Level");
+}
+
+struct ClassCallCase {
+    std::string line;
+    std::string printed;  // empty: none
+    std::vector<std::string> calls;
+    friend std::ostream& operator<<(std::ostream& os, const ClassCallCase& c) { return os << c.line; }
+};
+
+class ConsoleClassCalls : public ConsoleTest, public testing::WithParamInterface<ClassCallCase> {};
+
+TEST_P(ConsoleClassCalls, RunWithoutAnObjectAndCheckTheSceneTheyName) {
+    ConsoleRecords::calls.clear();
+    const auto lines = run(GetParam().line + "\n");
+    EXPECT_EQ(lines, GetParam().printed.empty() ? std::vector<std::string>{} : std::vector<std::string>{GetParam().printed});
+    EXPECT_EQ(ConsoleRecords::calls, GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConsoleClassCalls,
+    testing::Values(
+        ClassCallCase{"call ConsoleRecords.Open Level", "", {"Open Level"}},
+        ClassCallCase{"call ConsoleRecords.Ping", "", {"Ping"}},
+        // A path before a class-wide operation is allowed and not needed.
+        ClassCallCase{"call /Menu ConsoleRecords.Ping", "", {"Ping"}},
+        ClassCallCase{"call ConsoleRecords.Open Levle",
+                      R"({"error":"script line 1: call ConsoleRecords.Open Levle: ConsoleRecords.Open: no scene \"Levle\""})", {}},
+        ClassCallCase{"call ConsoleRecords.Open",
+                      R"x({"error":"script line 1: call ConsoleRecords.Open: ConsoleRecords.Open needs an argument (a string)"})x", {}},
+        ClassCallCase{"call ConsoleProbe.Reset",
+                      R"({"error":"script line 1: call ConsoleProbe.Reset: ConsoleProbe.Reset is called on an object: call PATH ConsoleProbe.Reset"})", {}}),
+    dl::test::case_name);
 
 TEST_F(ConsoleTest, ScreenshotsGoToTheRenderersHandler) {
     const auto previous = set_screenshot_handler({});

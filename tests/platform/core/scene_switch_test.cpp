@@ -100,6 +100,50 @@ TEST(SceneSwitch, UnknownSceneFailsAndKeepsTheCurrentOne) {
     EXPECT_NE(engine.scene().find("Stay"), nullptr);
 }
 
+// Asks for the next scene as soon as it wakes, as a start screen that moves straight on does.
+class MovesOn final : public dl::Behaviour {
+public:
+    static inline std::shared_ptr<dl::SceneLoad> next;
+    void awake() override { next = dl::engine().load_scene_async("Second"); }
+};
+
+class MovingOnContent final : public dl::ContentSource {
+public:
+    bool has_scene(std::string_view name) const override { return name == "First" || name == "Second"; }
+    std::unique_ptr<dl::SceneBuilder> begin_scene(std::string_view name) override {
+        return std::make_unique<Builder>(name == "First");
+    }
+    dl::GameObject& instantiate(dl::Scene&, std::string_view, dl::Transform*) override { throw std::runtime_error("none"); }
+    dl::GameObject& clone(dl::Scene&, const dl::GameObject&, dl::Transform*) override { throw std::runtime_error("none"); }
+
+private:
+    struct Builder final : dl::SceneBuilder {
+        explicit Builder(bool first) : moves_on(first) {}
+        bool step(dl::Scene& into, double) override {
+            auto& go = into.create_object(moves_on ? "Mover" : "Arrived");
+            if (moves_on) go.add_component<MovesOn>();
+            return true;
+        }
+        float progress() const override { return 1; }
+        bool moves_on;
+    };
+};
+
+TEST(SceneSwitch, ASceneMayAskForTheNextOneWhileItWakes) {
+    MovingOnContent content;
+    dl::Engine engine;
+    engine.set_content(&content);
+    auto first = engine.load_scene_async("First");
+    engine.frame(kFrame);
+    EXPECT_TRUE(first->done);
+    EXPECT_FALSE(first->failed) << first->error;
+    ASSERT_TRUE(MovesOn::next);
+    for (int i = 0; i < 3; ++i) engine.frame(kFrame);
+    EXPECT_TRUE(MovesOn::next->done);
+    EXPECT_NE(engine.scene().find("Arrived"), nullptr);
+    MovesOn::next.reset();
+}
+
 TEST(SceneSwitch, ObjectsOfTheNewSceneAwakeAtActivation) {
     FakeContent content;
     content.scenes = {{"Empty", 0}};

@@ -14,6 +14,18 @@ DL_COMPONENT_AS(dl::test::CallRecorder, CallRecorder) {
 }
 
 namespace dl::test {
+// Class-wide operations, which bindings call without a target.
+struct SceneOpener final : Component {
+    static inline std::vector<std::string> calls;
+    static void Open(const std::string& scene) { calls.push_back("Open " + scene); }
+};
+}  // namespace dl::test
+
+DL_COMPONENT_AS(dl::test::SceneOpener, SceneOpener) {
+    t.class_op("Open", &dl::test::SceneOpener::Open, dl::ArgNames::Scene);
+}
+
+namespace dl::test {
 namespace {
 
 struct CallCase {
@@ -104,10 +116,25 @@ TEST_F(UiWorld, SetActiveBindingShowsAndHidesObjects) {
     EXPECT_FALSE(panel.active_self());
 }
 
+TEST_F(UiWorld, AClassWideBindingNeedsNoTarget) {
+    SceneOpener::calls.clear();
+    Button& b = button("Play", {0, 0}, {100, 100});
+    b.on_click = {{Ref<GameObject>(), "SceneOpener.Open", "City"}};
+    frames();
+    input().touch_down(1, 50, 50);
+    input().touch_up(1, 50, 50);
+    frames(2);
+    EXPECT_EQ(SceneOpener::calls, (std::vector<std::string>{"Open City"}));
+}
+
 class FixedResolver final : public RefResolver {
 public:
     explicit FixedResolver(GameObject& go) : go_(go) {}
     GameObject* resolve(std::string_view path) const override { return path == "/Features" ? &go_ : nullptr; }
+    // The content knows one scene.
+    void check_scene(std::string_view name) const override {
+        if (name != "City") throw ValueError("no scene \"" + std::string(name) + "\"");
+    }
 
 private:
     GameObject& go_;
@@ -132,7 +159,7 @@ TEST_P(BindingContent, ContentBindingsParseOrNameTheFault) {
     UiBinding b;
     if (c.error.empty()) {
         FieldTraits<UiBinding>::from_json(c.json, b, resolver);
-        EXPECT_EQ(b.target.get(), &features);
+        EXPECT_EQ(b.target.get(), c.json.contains("target") ? &features : nullptr);
         EXPECT_EQ(FieldTraits<UiBinding>::to_json(b), c.json);
     } else {
         try {
@@ -160,6 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ArgumentToNoArgumentOperation", {{"target", "/Features"}, {"operation", "CallRecorder.Hit"}, {"argument", 1}}, "CallRecorder.Hit takes no argument"},
         ParseCase{"UnknownObjectOperation", {{"target", "/Features"}, {"operation", "GameObject.hide"}}, "GameObject has no operation \"hide\" (it has set_active)"},
         ParseCase{"NoTarget", {{"operation", "CallRecorder.Hit"}}, "a binding needs a \"target\" object"},
+        ParseCase{"ClassWideWithoutTarget", {{"operation", "SceneOpener.Open"}, {"argument", "City"}}, ""},
+        ParseCase{"ClassWideToAnUnknownScene", {{"operation", "SceneOpener.Open"}, {"argument", "Citty"}}, "argument: no scene \"Citty\""},
+        ParseCase{"ClassWideWithoutArgument", {{"operation", "SceneOpener.Open"}}, "SceneOpener.Open needs an argument (a string)"},
         ParseCase{"NotTypeDotOperation", {{"target", "/Features"}, {"operation", "GasTrue"}}, "operation \"GasTrue\" is not written Type.Operation"},
         ParseCase{"UnknownKey", {{"target", "/Features"}, {"op", "A.B"}}, "a binding has no field \"op\""},
         ParseCase{"NotAnObject", "A.B", "expected a binding {\"target\", \"operation\", \"argument\"}, got a string"}),

@@ -1,0 +1,409 @@
+#!/usr/bin/env python3
+"""Writes the twelve player cars: content/templates/cars/CarN.json (the car the maps spawn) and
+content/templates/cars/CarNShowroom.json (the same car as a display model for the garage) for
+N = 0..11, each from ONE description in CARS below.
+
+    python3 scripts/cars/cars.py [--output-dir DIR]
+
+A description holds everything that makes one car itself: its body's shape and paint, wheels,
+lamps and exhausts, its price, and its tuning (mass, centre of mass, engine, gears, brakes, tyre
+grip, drive). Everything the cars share (the lamp and effect rigs, the sounds, the tyre curve) is
+written once below, so a change there reaches every car. The same script always writes the same
+bytes."""
+import argparse
+import json
+import os
+import sys
+
+sys.dont_write_bytecode = True  # run from the tests too: leave no caches in the source tree
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_OUTPUT = os.path.join(HERE, "..", "..", "content", "templates", "cars")
+
+# ---- the cars ----
+# Tuning numbers sit in each car's "tune" table; the handling suite (bench/handling_bench) shows
+# what they do. Body numbers feed the car_body, car_glass and car_lamps generators alike, so the
+# three line up; "clearance" is the gap from the ground to the body's underside.
+CARS = [
+    {   # 0: a small front-driven hatchback, everybody's first car
+        "name": "Pica", "price": 0,
+        "body": {"color": "#1F4FA8", "glass": "#1A2A3AA0", "length": 3.9, "width": 1.74, "height": 1.42,
+                 "cabin_height": 0.6, "cabin_length": 2, "cabin_offset": -0.3, "nose_shape": 0, "tail_shape": 2,
+                 "bevel": 0.07, "clearance": 0.2},
+        "interior": [-0.35, 0.54, -0.4],
+        "wheels": {"x": 0.825, "front_z": 1.25, "rear_z": -1.2, "radius": 0.31, "width": 0.22,
+                   "rim_style": 0, "rim_radius": 0.205, "rim_color": "#D8DCE2", "travel": 0.1962},
+        "exhausts": [0.5], "exhaust_y": 0.13,
+        "tyre_smoke": {"rate": 30, "max_particles": 80},
+        "tune": {"mass": 1100, "center_of_mass": [0, 0.32, 0.15], "drive": "FWD", "steer_angle": 32,
+                 "gears": [22, 45, 70, 95, 125, 200], "torque": 1100, "max_speed": 120, "brake": 900,
+                 "anti_roll": 9000, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
+                 "rear_sideways_grip": None},
+    },
+    {   # 1: a rear-driven saloon with a boot spoiler
+        "name": "Ronda", "price": 0,
+        "body": {"color": "#A3161C", "glass": "#182430A8", "length": 4.35, "width": 1.84, "height": 1.24,
+                 "cabin_height": 0.5, "cabin_length": 1.9, "cabin_offset": -0.25, "nose_shape": 1, "tail_shape": 1,
+                 "bevel": 0.07, "clearance": 0.17},
+        "interior": [-0.37, 0.46, -0.4],
+        "wheels": {"x": 0.87, "front_z": 1.38, "rear_z": -1.32, "radius": 0.34, "width": 0.26,
+                   "rim_style": 2, "rim_radius": 0.238, "rim_color": "#CDD3DC", "travel": 0.1962},
+        "exhausts": [-0.45, 0.45], "exhaust_y": 0.13,
+        "spoiler": {"width": 1.5, "height": 0.24, "chord": 0.3, "style": 1, "color": "#121214", "from_tail": 0.27},
+        "tyre_smoke": {"rate": 18, "max_particles": 60},
+        "tune": {"mass": 1250, "center_of_mass": [0, 0.3, 0.25], "drive": "RWD", "steer_angle": 30,
+                 "gears": [30, 58, 86, 114, 142, 215], "torque": 1500, "max_speed": 140, "brake": 1200,
+                 "anti_roll": 10000, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
+                 "rear_sideways_grip": 1.15},
+    },
+    {   # 2: a rear-driven coupé with a bonnet scoop, the first-run car and a forgiving drifter
+        "name": "Kestrel", "price": 0,
+        "body": {"color": "#1E5E3A", "glass": "#161E28B0", "length": 4.7, "width": 1.92, "height": 1.32,
+                 "cabin_height": 0.52, "cabin_length": 2, "cabin_offset": -0.45, "nose_shape": 1, "tail_shape": 0,
+                 "bevel": 0.08, "clearance": 0.2},
+        "interior": [-0.39, 0.5, -0.55],
+        "wheels": {"x": 0.905, "front_z": 1.5, "rear_z": -1.42, "radius": 0.36, "width": 0.28,
+                   "rim_style": 4, "rim_radius": 0.259, "rim_color": "#C9A34A", "travel": 0.2422},
+        "exhausts": [-0.55, -0.4, 0.4, 0.55], "exhaust_y": 0.13,
+        "hood_scoop": {"z": 1.41, "color": "#1A1A1C"},
+        "tyre_smoke": {"rate": 18, "max_particles": 60},
+        "tune": {"mass": 1450, "center_of_mass": [0, 0.34, 0.3], "drive": "RWD", "steer_angle": 30,
+                 "gears": [32, 64, 96, 128, 160, 235], "torque": 1800, "max_speed": 160, "brake": 1400,
+                 "anti_roll": 11000, "lean": [4, 3.5], "natural_frequency": 9, "damping_ratio": 0.9,
+                 "rear_sideways_grip": 1.15},
+    },
+]
+
+# ---- what every car shares ----
+LAMP_HEAD = "#FFF4DA"
+LAMP_TAIL = "#B0140E"
+LAMPS_GLOW = "#3A2A20"
+STEERING_WHEEL = "#1A1A1D"
+PIPE = "#9CA0A8"
+BARREL = "#141416"
+SMOKE_TYRE = ["#A6A6A6A3", "#B2B3B680", "#BCBDC058", "#C4C5C830", "#C8C9CC00"]
+SMOKE_IDLE = ["#C8CACE50", "#C8CACE38", "#C8CACE24", "#C8CACE10", "#C8CACE00"]
+SMOKE_HEAVY = ["#55585E90", "#6A6D7270", "#7E818650", "#92959A28", "#A0A3A800"]
+BOOST_SPARKS = ["#B8D4FFFF", "#7AA8FFE0", "#4A7CFFA0", "#2A50E060", "#1A30C000"]
+SPRING = {"spring": 35000, "damper": 4500, "target_position": 0.5}
+FORWARD_FRICTION = {"extremum_slip": 0.4, "extremum_value": 1, "asymptote_slip": 0.8, "asymptote_value": 0.8,
+                    "stiffness": 1.9}
+CORNERS = ["FL", "FR", "RL", "RR"]
+
+
+def r4(v):
+    """Positions are written to a tenth of a millimetre."""
+    v = round(v, 4)
+    return int(v) if v == int(v) else v
+
+
+def vec(*v):
+    return [r4(x) for x in v]
+
+
+def renderer(mesh, **extra):
+    return dict({"type": "MeshRenderer", "mesh": mesh}, **extra)
+
+
+def lit(mesh, emissive):
+    return renderer(mesh, emissive=emissive, cast_shadows=False)
+
+
+def cylinder(radius, height, segments, axis, color):
+    return {"generator": "cylinder", "radius": radius, "height": height, "segments": segments, "axis": axis,
+            "color": color}
+
+
+def box(size, color):
+    return {"generator": "box", "size": size, "color": color}
+
+
+def flare(brightness, size, color):
+    return {"type": "LensFlare", "brightness": brightness, "size": size, "color": color}
+
+
+def obj(name, position=None, components=None, children=None, **extra):
+    o = {"name": name}
+    o.update({k: v for k, v in extra.items() if k in ("tag", "active")})
+    if position is not None:
+        o["position"] = position
+    if "rotation" in extra:
+        o["rotation"] = extra["rotation"]
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def smoke(rate, lifetime, speed, spread, start, grow, gravity, most, colors, emit=False):
+    e = {"type": "ParticleEmitter", "emit": emit, "rate": rate, "lifetime": lifetime, "start_speed": speed,
+         "spread": spread, "start_size": start, "max_size": grow}
+    if gravity is not None:
+        e["gravity"] = gravity
+    e.update({"max_particles": most, "simulation_space": "World", "color_over_lifetime": colors})
+    return e
+
+
+class Shape:
+    """The body's heights as the car_body generator makes them (src/vehicle/MeshGenCarShape.cpp),
+    so lamps, exhausts and the steering wheel sit where the body is."""
+
+    def __init__(self, body):
+        self.b = body
+        h = body["height"]
+        self.bottom = -h * 0.5
+        self.body_height = h - body["cabin_height"]
+        self.deck = self.bottom + self.body_height
+        self.nose = body["length"] * 0.5
+        self.tail = -self.nose
+        self.cabin_front = body["cabin_offset"] + body["cabin_length"] * 0.5
+        face_low = self.bottom + body["bevel"]
+        nose_top = self.bottom + [0.6, 0.85, 0.38][body["nose_shape"]] * self.body_height
+        tail_top = self.bottom + [0.82, 0.7, 0.62][body["tail_shape"]] * self.body_height
+        self.tail_lamp = (face_low + 0.5 * (tail_top - face_low), face_low + 0.85 * (tail_top - face_low))
+        self.head_lamp_y = face_low + 0.65 * (nose_top - face_low)  # the middle of the head lamps
+        self.tail_lamp_height = 0.35 * (tail_top - face_low)
+        self.lamp_x = body["width"] * 0.31  # the middle of the lamp blocks car_lamps makes
+
+    def mesh(self, generator, color, **extra):
+        m = {"generator": generator, "color": color}
+        m.update(extra)
+        for k in ("length", "width", "height", "cabin_height", "cabin_length", "cabin_offset", "nose_shape",
+                  "tail_shape", "bevel"):
+            m[k] = self.b[k]
+        return m
+
+
+# ---- the visual parts, shared by the map car and the showroom model ----
+
+def body_parts(car, s):
+    b = car["body"]
+    parts = [
+        obj("Body", components=[renderer(s.mesh("car_body", b["color"]), blob_shadow=True)]),
+        obj("Glass", components=[renderer(s.mesh("car_glass", b["glass"]), transparent=True)]),
+        obj("Lamps", components=[renderer(s.mesh("car_lamps", LAMP_HEAD, tail_color=LAMP_TAIL), emissive=LAMPS_GLOW)]),
+    ]
+    if "spoiler" in car:
+        sp = car["spoiler"]
+        parts.append(obj("Spoiler", vec(0, s.deck, s.tail + sp["from_tail"]), [renderer(
+            {"generator": "spoiler", "width": sp["width"], "height": sp["height"], "chord": sp["chord"],
+             "style": sp["style"], "color": sp["color"]})]))
+    if "hood_scoop" in car:
+        hs = car["hood_scoop"]
+        parts.append(obj("HoodScoop", vec(0, s.deck, hs["z"]),
+                         [renderer({"generator": "hood_scoop", "color": hs["color"]})]))
+    parts.append(obj("SteeringWheel", vec(-0.36 * b["width"], s.deck + 0.16, s.cabin_front - 0.45),
+                     [renderer(cylinder(0.17, 0.035, 12, "z", STEERING_WHEEL))]))
+    return parts
+
+
+def pipe_z(s):
+    return s.tail - 0.02
+
+
+def pipes(car, s):
+    y = s.bottom + car["exhaust_y"]
+    return [obj(f"Pipe{i}", vec(x, y, pipe_z(s)), [renderer(cylinder(0.045, 0.22, 10, "z", PIPE))])
+            for i, x in enumerate(car["exhausts"])]
+
+
+def wheel_visuals(car):
+    w = car["wheels"]
+    out = []
+    for c in CORNERS:
+        x = -w["x"] if c[1] == "L" else w["x"]
+        z = w["front_z"] if c[0] == "F" else w["rear_z"]
+        tyre = {"generator": "wheel", "radius": w["radius"], "width": w["width"], "rim_style": w["rim_style"],
+                "rim_radius": w["rim_radius"], "color": w["rim_color"]}
+        barrel = obj("Barrel", vec(-0.2 * w["width"], 0, 0),
+                     [renderer(cylinder(w["rim_radius"], 0.02, 14, "x", BARREL))])
+        out.append(obj(f"Wheel{c}", vec(x, w["radius"], z), [], [
+            obj("Tyre", components=[renderer(tyre)], children=[barrel], rotation=[0, 180 if c[1] == "L" else 0, 0])]))
+    return out
+
+
+def chassis_y(car):
+    b = car["body"]
+    return b["clearance"] + b["height"] * 0.5
+
+
+# ---- the map car ----
+
+def lights(car, s):
+    b = car["body"]
+    nz, tz = s.nose + 0.03, s.tail - 0.03
+    head_y = s.head_lamp_y
+    tail_y = (s.tail_lamp[0] + s.tail_lamp[1]) * 0.5
+    tail_h = s.tail_lamp_height
+    lamp_w = 0.22 * b["width"]
+    rev_x = 0.2 * b["width"] - 0.09
+    ind_x = b["width"] * 0.5 - 0.07
+
+    def pair(make):
+        return [make("Left", -1), make("Right", 1)]
+
+    head = obj("HeadLights", active=False, children=pair(
+        lambda n, sx: obj("Flare" + n, vec(sx * s.lamp_x, head_y, nz), [flare(0.8, 0.85, "#FFF2D0")])))
+    brake = obj("BrakeLights", children=pair(lambda n, sx: obj(n, vec(sx * s.lamp_x, tail_y, tz), [
+        lit(box([lamp_w * 0.9, tail_h, 0.03], "#FF2A1A"), "#FF1808"),
+        flare(0.55, 0.6, "#FF3020")])))
+    reverse = obj("ReverseLights", active=False, children=pair(lambda n, sx: obj(n, vec(sx * rev_x, tail_y, tz), [
+        lit(box([0.12, tail_h * 0.8, 0.03], "#FFFFFF"), "#F4F6FF"), flare(0.5, 0.5, "#E8EEFF")])))
+    indicators = []
+    for c in ["FL", "RL", "FR", "RR"]:
+        x = -ind_x if c[1] == "L" else ind_x
+        y, z = (head_y - 0.1, nz) if c[0] == "F" else (s.tail_lamp[1] + 0.05, tz)
+        indicators.append(obj(f"Indicator{c}", vec(x, y, z), [
+            lit(box([0.12, 0.06, 0.03], "#FFA020"), "#FF9010"), flare(0, 0.8, "#FFA62A")], active=False))
+    return [head, brake, reverse, obj("Indicators", children=indicators)]
+
+
+def exhaust(car, s):
+    y = s.bottom + car["exhaust_y"]
+    z = pipe_z(s)
+    xs = car["exhausts"]
+    fire = [obj(f"Flame{i}", vec(x, y, z - 0.26), children=[
+        obj("Outer", components=[lit(cylinder(0.07, 0.36, 8, "z", "#FF8A24"), "#FF6A10")]),
+        obj("Core", [0, 0, 0.1], [lit(cylinder(0.04, 0.2, 8, "z", "#6AA8FF"), "#4A90FF")]),
+        obj("Glow", components=[flare(0.8, 0.7, "#FF9A40")])]) for i, x in enumerate(xs)]
+    boost = [obj(f"Boost{i}", vec(x, y, z - 0.43), children=[
+        obj("Jet", components=[lit(cylinder(0.08, 0.7, 8, "z", "#5AA0FF"), "#3C7CFF")]),
+        obj("Glow", components=[flare(1, 1, "#7AB0FF")]),
+        obj("Sparks", [0, 0, -0.3], [smoke(40, 0.25, 4, 12, 0.18, 0.05, None, 20, BOOST_SPARKS, emit=True)],
+            rotation=[0, 180, 0])]) for i, x in enumerate(xs)]
+    idle = [obj(f"IdleSmoke{i}", vec(x, y, z - 0.13), [smoke(6, 1.4, 0.6, 15, 0.08, 0.45, -0.03, 14, SMOKE_IDLE)],
+                rotation=[-10, 180, 0]) for i, x in enumerate(xs)]
+    heavy = [obj(f"HeavySmoke{i}", vec(x, y, z - 0.13), [smoke(22, 1.6, 1.4, 20, 0.15, 0.9, -0.04, 40, SMOKE_HEAVY)],
+                 rotation=[-10, 180, 0]) for i, x in enumerate(xs)]
+    return obj("Exhaust", children=pipes(car, s) + [obj("ExhaustFire", active=False, children=fire),
+                                                    obj("ExhaustBoost", active=False, children=boost),
+                                                    obj("NormalGas", children=idle),
+                                                    obj("HeavyGas", children=heavy)])
+
+
+def wheel_colliders(car):
+    w, t = car["wheels"], car["tune"]
+    y = w["radius"] + w["travel"] * 0.5
+    out = []
+    for c in CORNERS:
+        x = -w["x"] if c[1] == "L" else w["x"]
+        z = w["front_z"] if c[0] == "F" else w["rear_z"]
+        wheel = {"type": "PhysicsWheel"}
+        if c[0] == "R" and t["rear_sideways_grip"] is not None:
+            wheel["sideways_grip"] = t["rear_sideways_grip"]
+        wheel.update({"radius": w["radius"], "mass": 20, "suspension_distance": w["travel"],
+                      "suspension_spring": dict(SPRING), "force_app_point_distance": 0.3,
+                      "forward_friction": dict(FORWARD_FRICTION)})
+        ts = car["tyre_smoke"]
+        out.append(obj(f"WheelCollider{c}", vec(x, y, z), [
+            wheel, {"type": "WheelEffects", "skidTrailPrefab": "effects/SkidTrail"}], [
+            obj("TyreSmoke", vec(0, -(y - 0.12), -0.1 if c[0] == "F" else -0.25),
+                [smoke(ts["rate"], 2.2, 1.1, 30, 0.35, 1, -0.06, ts["max_particles"], SMOKE_TYRE)],
+                rotation=[-25, 180, 0])]))
+    return out
+
+
+def sounds():
+    def source(name, clip, volume, **extra):
+        a = {"type": "AudioSource", "clip": clip}
+        for k in ("loop", "play_on_awake", "mute"):
+            if extra.get(k):
+                a[k] = True
+        a["volume"] = volume
+        if "pitch" in extra:
+            a["pitch"] = extra["pitch"]
+        return obj(name, components=[a])
+
+    return obj("Sounds", children=[
+        source("Engine", "engine", 0.3, loop=True, play_on_awake=True, pitch=0.5),
+        source("Gear", "gear", 0.55),
+        source("Speed", "rain", 0, loop=True, play_on_awake=True, pitch=0.55),
+        source("Indicator", "indicator", 0.5, loop=True, play_on_awake=True, mute=True),
+        source("Impact0", "crash", 0.8, pitch=0.85),
+        source("Impact1", "crash", 0.8, pitch=1.0),
+        source("Impact2", "crash", 0.75, pitch=1.2),
+        source("SkidGrass", "skid_grass", 0.6, loop=True, mute=True),
+        source("SkidRoad", "skid", 0.6, loop=True, mute=True),
+    ])
+
+
+def controller(car):
+    t = car["tune"]
+    n = len(car["exhausts"])
+    return {
+        "type": "CarPhysics",
+        "WheelsTransforms": [f"Wheel{c}" for c in CORNERS],
+        "WheelsColliders": [f"WheelCollider{c}" for c in CORNERS],
+        "SteerAngle": t["steer_angle"], "GearRatio": t["gears"], "EngineTorque": t["torque"],
+        "MaxSpeed": t["max_speed"], "ReverseMaxSpeed": 40, "BrakeTorgue": t["brake"],
+        "CenterOfMass": "CenterofMass", "Chassis": "Chassis", "SteeringWheeling": "Chassis/SteeringWheel",
+        "ChassisVerticalLean": t["lean"][0], "ChassisHorizontalLean": t["lean"][1], "AntiRolling": t["anti_roll"],
+        "_wheelTypeChoise": t["drive"], "AutoBraking": False, "naturalFrequency": t["natural_frequency"],
+        "dampingRatio": t["damping_ratio"], "forceShift": 0.03, "TurningUp": 5, "setSuspensionDistance": True,
+        "Heading": "Chassis/HeadLights", "Braking": "Chassis/BrakeLights", "Reversing": "Chassis/ReverseLights",
+        "Indicatoring": [f"Chassis/Indicators/Indicator{c}" for c in ["FL", "RL", "FR", "RR"]],
+        "Engine": "Sounds/Engine", "Gearing": "Sounds/Gear", "Speeding": "Sounds/Speed",
+        "Indicator": "Sounds/Indicator", "Impacting": [f"Sounds/Impact{i}" for i in range(3)],
+        "Skidmarksing": ["Sounds/SkidGrass", "Sounds/SkidRoad"], "Skidmarks": "Skidmarks",
+        "Sparkleting": "effects/Sparks", "ExhaustFire": "Chassis/Exhaust/ExhaustFire",
+        "ExhaustBoost": "Chassis/Exhaust/ExhaustBoost",
+        "SkidingSmoker": [f"WheelCollider{c}/TyreSmoke" for c in CORNERS],
+        "NormalExhaustGas": [f"Chassis/Exhaust/NormalGas/IdleSmoke{i}" for i in range(n)],
+        "HeavyExhaustGas": [f"Chassis/Exhaust/HeavyGas/HeavySmoke{i}" for i in range(n)],
+    }
+
+
+def map_car(index, car):
+    b, t = car["body"], car["tune"]
+    s = Shape(b)
+    cy = chassis_y(car)
+    upper_h = b["height"] - 0.12
+    return {
+        "name": f"Car{index}",
+        "tag": "Player",
+        "components": [
+            {"type": "RigidBody", "mass": t["mass"], "drag": 0.05, "angular_drag": 0.05, "max_angular_velocity": 5,
+             "center_of_mass": t["center_of_mass"]},
+            controller(car),
+        ],
+        "children": [
+            obj("Uper", components=[{"type": "BoxCollider", "center": [0, cy, 0],
+                                     "size": [b["width"], upper_h, b["length"]]}]),
+            obj("CenterofMass", t["center_of_mass"], tag="CenterofMass"),
+            obj("Chassis", vec(0, cy, 0), children=body_parts(car, s) + lights(car, s) + [
+                exhaust(car, s), obj("Interior", car["interior"], tag="Interior")]),
+        ] + wheel_colliders(car) + wheel_visuals(car) + [obj("Skidmarks"), sounds()],
+    }
+
+
+# ---- the showroom model: what the car looks like standing still, and nothing that drives it ----
+
+def showroom_car(index, car):
+    s = Shape(car["body"])
+    return {
+        "name": f"Car{index}Showroom",
+        "children": [obj("Chassis", vec(0, chassis_y(car), 0),
+                         children=body_parts(car, s) + [obj("Exhaust", children=pipes(car, s))])]
+        + wheel_visuals(car),
+    }
+
+
+def write(path, doc):
+    text = json.dumps(doc, indent=1) + "\n"
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--output-dir", default=DEFAULT_OUTPUT)
+    args = parser.parse_args()
+    os.makedirs(args.output_dir, exist_ok=True)
+    for i, car in enumerate(CARS):
+        write(os.path.join(args.output_dir, f"Car{i}.json"), map_car(i, car))
+        write(os.path.join(args.output_dir, f"Car{i}Showroom.json"), showroom_car(i, car))
+
+
+if __name__ == "__main__":
+    main()
