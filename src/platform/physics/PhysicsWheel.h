@@ -38,10 +38,9 @@
 //     its force, over the next kSlideTurn peaks, from the slip vector above to the way the
 //     contact really slides (the spin's slip speed against the sideways one): a rear wheel spun
 //     up in a drift pushes the car along its path and gives up side force as the throttle spins
-//     it, so the throttle holds the drift angle. A tyre that only spins while it grips sideways
-//     (full throttle in a fast bend) keeps its side force and the car does not swap ends by
-//     itself; a braked or locked one keeps the slip vector, so steered front wheels still turn
-//     the car under the handbrake.
+//     it, so the throttle holds the drift angle. Short of that the slip vector rules, so full
+//     throttle in a fast bend does not swap ends by itself; a braked or locked tyre keeps the
+//     slip vector too, so steered front wheels still turn the car under the handbrake.
 //   Spin limit. The motor's torque fades out as the contact's slip speed in its direction
 //     reaches kMaxSpinSlip (24 m/s, over the last kSpinSlipFade, 4 m/s): a drifting car's rear
 //     wheels spin about that much, and grip back within a moment of the slide ending. Near

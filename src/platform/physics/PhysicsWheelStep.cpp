@@ -21,12 +21,11 @@ constexpr float kStop = PhysicsWheel::kStopFraction;
 
 // The share of a tyre's force along one slip, for slip `mine` (over its curve's peak slip, the
 // two combined `rho`), the sideways slip `side` (over its peak), and the two as the contact
-// really slides (`mine_v`, `other_v`, both over the ground speed). Within the sideways peak the
-// share is the slip's own part of the combined slip; once the tyre slides sideways past it the
-// force turns, over the next kSlideTurn peaks' worth, to oppose the slide itself, as rubber
-// sliding on the road does: a rear wheel spun up in a drift pushes the car along its path and
-// lets the tail out. A wheel spinning while it still grips sideways keeps its side force, so
-// full throttle in a fast bend does not swap ends by itself.
+// really slides (`mine_v`, `other_v`, both over the ground speed). Short of kSlideStart
+// sideways peaks the share is the slip's own part of the combined slip; past it the force
+// turns, over the next kSlideTurn peaks' worth, to oppose the slide itself, as rubber sliding
+// on the road does: a rear wheel spun up in a drift pushes the car along its path and lets the
+// tail out. Turning it sooner would swap ends under full throttle in a fast bend.
 float sliding_sideways(float side) { return std::clamp((side - PhysicsWheel::kSlideStart) / PhysicsWheel::kSlideTurn, 0.0f, 1.0f); }
 
 float slide_share(float mine, float rho, float side, float mine_v, float other_v) {
