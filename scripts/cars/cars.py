@@ -38,7 +38,7 @@ CARS = [
         "tune": {"mass": 1100, "center_of_mass": [0, 0.32, 0.15], "drive": "FWD", "steer_angle": 32,
                  "gears": [22, 45, 70, 95, 125, 200], "torque": 1100, "max_speed": 120, "brake": 900,
                  "anti_roll": 9000, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
-                 "rear_sideways_grip": None},
+                 "rear_sideways_grip": 1.03},
     },
     {   # 1: a rear-driven saloon with a boot spoiler
         "name": "Ronda", "price": 0,

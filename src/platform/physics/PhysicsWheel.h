@@ -120,7 +120,7 @@ public:
     static constexpr float kMaxSpinRatio = 1.5f;
     static constexpr float kSpinRatioFade = 0.5f;
     static constexpr float kSlideStart = 3;
-    static constexpr float kSlideTurn = 3;
+    static constexpr float kSlideTurn = 2;
     static constexpr int kSpinSubsteps = 4;
     static constexpr float kStopFraction = 0.5f;
 

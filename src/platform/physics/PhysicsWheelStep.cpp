@@ -49,6 +49,7 @@ struct LongitudinalTyre {
     float peak_kappa;  // the slip ratio of the curve's peak (0: no combined slip)
     float lateral;     // the slip angle over its own curve's peak slip
     float lateral_v;   // the sideways slide over the ground speed (tan of the slip angle)
+    bool powered;      // the motor drives the wheel the way the car rolls
 
     // Driving: the wheel turns faster than the ground under it (or the car stands).
     bool driving(float kappa) const { return kappa * (ground_speed < 0 ? -1.0f : 1.0f) > 0; }
@@ -67,7 +68,7 @@ struct LongitudinalTyre {
             const float b = drive ? 1.0f : std::clamp(x - 1, 0.0f, 1.0f);
             const float rho = std::sqrt(x * x + lateral * lateral);
             if (b > 0 && rho > 1) {
-                share = 1 + ((drive ? slide_share(x, rho, lateral, std::fabs(kappa), lateral_v) : x / rho) - 1) * b;
+                share = 1 + ((drive && powered ? slide_share(x, rho, lateral, std::fabs(kappa), lateral_v) : x / rho) - 1) * b;
                 read = read + (rho * peak_kappa - read) * b;
             }
         }
@@ -171,7 +172,8 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     const LongitudinalTyre tyre{forward_friction, load * kLongitudinalFrictionScale, load * kLongitudinalFrictionScale * traction,
                                 r, v_long, dot(v_now, f),
                                 dot(pull, f), std::max(std::fabs(v_long), kMinLongitudinalSpeed), stop_gain, move_long,
-                                combined ? peak_kappa : 0, y, std::fabs(std::tan(alpha))};
+                                combined ? peak_kappa : 0, y, std::fabs(std::tan(alpha)),
+                                finite_or(motor_torque, 0) * (v_long < 0 ? -1.0f : 1.0f) > 0};
     const float inertia = spin_inertia();
     const float motor = finite_or(motor_torque, 0);
     const float brake = std::max(finite_or(brake_torque, 0), 0.0f);
@@ -211,7 +213,7 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
         const float b = tyre.driving(kappa) ? 1.0f : std::clamp(xk - 1, 0.0f, 1.0f);
         const float rho = std::sqrt(xk * xk + y * y);
         if (b > 0 && rho > 1) {
-            const float drawn = tyre.driving(kappa) ? slide_share(y, rho, y, std::fabs(std::tan(alpha)), std::fabs(kappa)) : y / rho;
+            const float drawn = tyre.driving(kappa) && tyre.powered ? slide_share(y, rho, y, std::fabs(std::tan(alpha)), std::fabs(kappa)) : y / rho;
             side_share = 1 + (drawn - 1) * b;
             side_read = side_read + (rho * peak_alpha - side_read) * b;
         }
