@@ -3,6 +3,8 @@
 // the map's own physics world, and on a large triangle-mesh test ground.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -30,6 +32,14 @@ using namespace dl;
 constexpr int kGroundCells = 100;   // 2·100² = 20,000 triangles
 constexpr float kGroundSize = 400;
 constexpr float kStep = 0.02f;
+
+// This thread's processor time, µs: on a shared machine the wall clock also counts the time other
+// programs had the core, in whichever part of the loop they took it.
+double cpu_micros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
 
 // The player car rolling across the ground at full throttle, steering a little: every step runs
 // the controller's sub-steps and then casts, springs and grips all four wheels.
@@ -118,27 +128,34 @@ void BM_ReferenceVehicleStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceVehicleStep);
 
-// Both, interleaved, timed in the same run: the ratio is what the goal (at most 1.5) is about.
+// Both, interleaved, timed in the same run: the ratio is what the goal (at most 1.2) is about.
 void BM_PlayerCarOverReference(benchmark::State& state) {
     OurWorld ours;
     ReferenceWorld ref;
     press_throttle();
     using clock = std::chrono::steady_clock;
     clock::duration ours_time{}, ref_time{};
+    double ours_cpu = 0, ref_cpu = 0;
     for (auto _ : state) {
         const auto t0 = clock::now();
+        const double c0 = cpu_micros();
         for (int i = 0; i < 20; ++i) ours.step();
         const auto t1 = clock::now();
+        const double c1 = cpu_micros();
         for (int i = 0; i < 20; ++i) ref.step();
         const auto t2 = clock::now();
+        const double c2 = cpu_micros();
         ours_time += t1 - t0;
         ref_time += t2 - t1;
+        ours_cpu += c1 - c0;
+        ref_cpu += c2 - c1;
     }
     input().release_all();
     const double n = static_cast<double>(state.iterations()) * 20;
     state.counters["ours_us"] = std::chrono::duration<double, std::micro>(ours_time).count() / n;
     state.counters["reference_us"] = std::chrono::duration<double, std::micro>(ref_time).count() / n;
     state.counters["ratio"] = std::chrono::duration<double>(ours_time).count() / std::chrono::duration<double>(ref_time).count();
+    state.counters["ratio_cpu"] = ours_cpu / ref_cpu;
 }
 BENCHMARK(BM_PlayerCarOverReference);
 
@@ -227,6 +244,8 @@ using Clock = std::chrono::steady_clock;
 
 double micros(Clock::duration d, double steps) { return std::chrono::duration<double, std::micro>(d).count() / steps; }
 
+
+
 // A car's step costs what the map's step with that car costs over the same map's step without it.
 // Two copies of City run side by side: in one our car drives; in the other it is switched off and
 // the reference car drives in that map's Bullet world. Ours is timed through the engine's frame
@@ -246,24 +265,46 @@ void BM_PlayerCarOverReferenceOnCity(benchmark::State& state) {
     btRigidBody& ref_bt = *ref.car.chassis;
     press_throttle();
     Clock::duration ours_time{}, map_time{}, ref_time{}, world_time{};
+    double ours_cpu = 0, map_cpu = 0, ref_cpu = 0, world_cpu = 0;
+    // The reference car sits out every baseline: the still map's frame is the map with no car
+    // stepping at all, and the world step is the map's Bullet world without it.
+    auto sit_out = [&](bool out) {
+        park(ref_bt, out);
+        if (out) bullet.removeAction(ref.car.vehicle.get());
+        else bullet.addAction(ref.car.vehicle.get());
+    };
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const double c0 = cpu_micros();
         for (int i = 0; i < 20; ++i) driving.step();
         const auto t1 = Clock::now();
+        const double c1 = cpu_micros();
+        sit_out(true);
+        const auto t1b = Clock::now();
+        const double c1b = cpu_micros();
         for (int i = 0; i < 20; ++i) still.engine.frame(kStep);
         const auto t2 = Clock::now();
+        const double c2 = cpu_micros();
+        sit_out(false);
+        const auto t2b = Clock::now();
+        const double c2b = cpu_micros();
         for (int i = 0; i < 20; ++i) ref.step();
         const auto t3 = Clock::now();
-        park(ref_bt, true);
-        bullet.removeAction(ref.car.vehicle.get());
+        const double c3 = cpu_micros();
+        sit_out(true);
         const auto t4 = Clock::now();
+        const double c4 = cpu_micros();
         for (int i = 0; i < 20; ++i) bullet.stepSimulation(kStep, 0, kStep);
         const auto t5 = Clock::now();
-        park(ref_bt, false);
-        bullet.addAction(ref.car.vehicle.get());
+        const double c5 = cpu_micros();
+        sit_out(false);
+        ours_cpu += c1 - c0;
+        map_cpu += c2 - c1b;
+        ref_cpu += c3 - c2b;
+        world_cpu += c5 - c4;
         ours_time += t1 - t0;
-        map_time += t2 - t1;
-        ref_time += t3 - t2;
+        map_time += t2 - t1b;
+        ref_time += t3 - t2b;
         world_time += t5 - t4;
     }
     input().release_all();
@@ -275,6 +316,10 @@ void BM_PlayerCarOverReferenceOnCity(benchmark::State& state) {
     state.counters["map_frame_us"] = micros(map_time, steps);
     state.counters["map_world_step_us"] = micros(world_time, steps);
     state.counters["ratio"] = ours / reference;
+    const double ours_c = (ours_cpu - map_cpu) / steps, reference_c = (ref_cpu - world_cpu) / steps;
+    state.counters["ours_cpu_us"] = ours_c;
+    state.counters["reference_cpu_us"] = reference_c;
+    state.counters["ratio_cpu"] = ours_c / reference_c;
     state.counters["mph"] = driving.car->get_component<CarPhysics>()->Mph;
     state.counters["reference_kmh"] = ref.car.vehicle->getCurrentSpeedKmHour();
 }

@@ -17,10 +17,10 @@ void CarPhysics::WheelsMeshing() {
         const dl::Transform& wt = w->transform();
         const dl::Vec3 up = wt.up();
         Centering = wt.transform_point(w->center);
-        // The car's own colliders are passed through: the wheel sits on whatever is under it.
+        // The car's own colliders are passed through: the wheel sits on whatever is under it. The
+        // physics wheel's own ray, which its step reuses when the wheel has not turned since.
         Hitting = dl::RaycastHit{};
-        const bool hit = dl::raycast(game_object().scene(), Centering, -up, w->suspension_distance + w->radius, Hitting,
-                                     CarBody.get());
+        const bool hit = w->cast_ground_ray(Hitting);
         if (dl::Transform* shown = visible_wheel(i))
             shown->set_position(hit ? Hitting.point + up * w->radius : Centering - up * w->suspension_distance);
         placed = true;

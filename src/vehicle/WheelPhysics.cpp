@@ -15,13 +15,13 @@ void WheelPhysics::fixed_update() {
 }
 
 void WheelPhysics::Suspansion() {
-    const dl::PhysicsWheel& wheel = *WheelingColliders;
+    dl::PhysicsWheel& wheel = *WheelingColliders;
     const dl::Transform& frame = wheel.transform();
     const dl::Vec3 up = frame.up();
     Center = frame.transform_point(wheel.center);
-    // The car's own colliders are not ground; the ray starts inside its body.
-    if (dl::raycast(game_object().scene(), Center, -up, wheel.suspension_distance + wheel.radius, hit,
-                    wheel.attached_rigidbody()))
+    // The physics wheel's own ray down from its centre, past the car's own colliders (the ray
+    // starts inside its body); its step this frame reuses it.
+    if (wheel.cast_ground_ray(hit))
         transform().set_position(hit.point + up * wheel.radius);
     else
         transform().set_position(Center - up * wheel.suspension_distance);

@@ -116,10 +116,12 @@ void set_member(GameObject& object, std::string_view type_dot_field, std::string
     if (!f.set) throw ConsoleError(info.name + "." + field + " is read-only");
     try {
         f.set(c, value, refs);
+        note_field_write();
     } catch (const ValueError& first) {
         if (!value.is_string()) {
             try {
                 f.set(c, Json(std::string(text)), refs);
+                note_field_write();
                 return;
             } catch (const ValueError&) {
             }

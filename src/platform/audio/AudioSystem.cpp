@@ -15,6 +15,9 @@ std::unique_ptr<AudioSystem>& current() {
 
 AudioSystem::AudioSystem(AudioOutput output)
     : mixer_(std::make_shared<Mixer>()), clips_(ClipLibrary::standard()) {
+    // The clips are made off the frame's thread while the game starts and loads its first scene;
+    // one asked for before its turn is made on the spot, once.
+    clips_.make_rest_in_background();
     if (output == AudioOutput::device) backend_ = SdlAudioBackend::open(*mixer_);
     if (!backend_) backend_ = std::make_unique<NullAudioBackend>(*mixer_);
 }

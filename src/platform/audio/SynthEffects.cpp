@@ -193,7 +193,14 @@ std::shared_ptr<const Clip> rain() {
 }  // namespace
 
 std::vector<std::shared_ptr<const Clip>> synthesise_effect_clips() {
-    return {engine(), skid(), skid_grass(), crash(), chime(), purchase(), refusal(), rain()};
+    std::vector<std::shared_ptr<const Clip>> clips;
+    for (const auto& [name, make] : effect_clip_makers()) clips.push_back(make());
+    return clips;
+}
+
+std::vector<std::pair<const char*, std::shared_ptr<const Clip> (*)()>> effect_clip_makers() {
+    return {{"engine", &engine},   {"skid", &skid},         {"skid_grass", &skid_grass}, {"crash", &crash},
+            {"chime", &chime},     {"purchase", &purchase}, {"refusal", &refusal},       {"rain", &rain}};
 }
 
 }  // namespace dl

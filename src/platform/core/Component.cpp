@@ -1,8 +1,14 @@
 #include "core/Component.h"
 
+#include <atomic>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Registry.h"
+#include "core/Scene.h"
 
 namespace dl {
 
@@ -14,11 +20,26 @@ bool Component::compare_tag(std::string_view t) const { return game_object_->com
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (game_object_) game_object_->scene().hierarchy_changed();
     if (game_object_) game_object_->scene().engine().enabled_changed(*this);
 }
 
 bool Component::is_active_and_enabled() const {
     return enabled_ && !destroying_ && game_object_ && game_object_->active_in_hierarchy() && !game_object_->destroying();
+}
+
+namespace {
+std::atomic<std::uint64_t> g_field_writes{0};
+}  // namespace
+
+std::uint64_t field_write_count() { return g_field_writes.load(std::memory_order_relaxed); }
+void note_field_write() { g_field_writes.fetch_add(1, std::memory_order_relaxed); }
+
+std::uint32_t Component::kind_of(const std::type_info& type) {
+    static std::mutex guard;
+    static std::unordered_map<std::type_index, std::uint32_t> kinds;
+    const std::lock_guard lock(guard);
+    return kinds.emplace(type, static_cast<std::uint32_t>(kinds.size() + 1)).first->second;
 }
 
 const TypeInfo* Component::type_info() const {

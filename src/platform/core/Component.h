@@ -2,8 +2,13 @@
 // The base of every scene component. Lifecycle callbacks are called by the engine in the order
 // awake, on_enable, start (before the first update), then the per-frame ones; on_disable and
 // on_destroy at the end.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/MemberNames.h"
@@ -50,6 +55,17 @@ public:
     // Enabled, on an object active in the hierarchy, and not being destroyed.
     bool is_active_and_enabled() const;
 
+    // This component's class as a small number, the same for every component of the class.
+    std::uint32_t kind() const {
+        if (!kind_) kind_ = kind_of(typeid(*this));
+        return kind_;
+    }
+    static std::uint32_t kind_of(const std::type_info& type);
+    // The component as a T, or nullptr: what a dynamic_cast gives, learned once per class of
+    // component and kept, so finding a component by type does not cast or compare type names.
+    template <class T> T* as();
+    template <class T> const T* as() const { return const_cast<Component*>(this)->as<T>(); }
+
     // The registered type of this component, or nullptr for an unregistered one.
     const TypeInfo* type_info() const;
     std::string type_name() const;
@@ -81,6 +97,7 @@ private:
     friend class Scene;
     GameObject* game_object_ = nullptr;
     mutable const TypeInfo* type_ = nullptr;
+    mutable std::uint32_t kind_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabled_called_ = false;  // on_enable delivered and on_disable not yet
@@ -91,6 +108,32 @@ private:
 };
 
 using Behaviour = Component;
+
+// Counts writes of registered fields by name (the console, content): who keeps something made
+// from a component's fields compares the count to know when to look at the fields again.
+std::uint64_t field_write_count();
+void note_field_write();
+
+template <class T> T* Component::as() {
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (std::is_final_v<Plain> && std::is_base_of_v<Component, Plain>) {
+        static const std::uint32_t wanted = kind_of(typeid(Plain));
+        return kind() == wanted ? static_cast<T*>(this) : nullptr;
+    } else {
+        // By class of component: where the T sits inside it, or that it has none. One table per
+        // T; the engine's objects live on one thread.
+        static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNone = PTRDIFF_MIN + 1;
+        static std::vector<std::ptrdiff_t> offsets;
+        const std::uint32_t k = kind();
+        if (k >= offsets.size()) offsets.resize(k + 1, kUnknown);
+        std::ptrdiff_t& at = offsets[k];
+        if (at == kUnknown) {
+            T* cast = dynamic_cast<T*>(this);
+            at = cast ? reinterpret_cast<char*>(const_cast<Plain*>(cast)) - reinterpret_cast<char*>(this) : kNone;
+        }
+        return at == kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(this) + at);
+    }
+}
 
 template <class T>
 bool Component::start_routine(Routine (T::*routine)()) {

@@ -1,6 +1,7 @@
 #include "core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -67,12 +68,28 @@ void Engine::remove_system(System& s) { std::erase(systems_, &s); }
 
 // Visits enabled components of active objects that exist at the start of the pass; objects made
 // during the pass wait for the next one.
+void Engine::catch_up(HookObjects& list, unsigned char hook) {
+    const auto& all = scene_->objects_;
+    if (list.stamp != scene_->objects_stamp_ || list.seen > all.size()) {
+        list.objects.clear();
+        list.seen = 0;
+        list.stamp = scene_->objects_stamp_;
+    }
+    // Objects made since join at the end, as they stand in the scene.
+    for (; list.seen < all.size(); ++list.seen)
+        if (GameObject* o = all[list.seen].get(); !(o->idle_hooks_ & hook)) list.objects.push_back(o);
+}
+
 template <class F>
 void Engine::each_active_component(unsigned char hook, F&& f) {
-    auto& objects = scene_->objects_;
+    // Only the objects that may use the hook, drawn again from the scene when its list changed:
+    // a map's thousands of scenery objects are not walked four times a frame.
+    HookObjects& list = hook_objects_[std::countr_zero(static_cast<unsigned>(hook))];
+    catch_up(list, hook);
+    const std::vector<GameObject*>& objects = list.objects;
     const std::size_t n = objects.size();
     for (std::size_t i = 0; i < n && i < objects.size(); ++i) {
-        GameObject* go = objects[i].get();
+        GameObject* go = objects[i];
         if (!go->active_in_hierarchy_ || go->destroying_ || (go->idle_hooks_ & hook)) continue;
         const std::size_t m = go->components_.size();
         bool idle = true;
@@ -326,7 +343,15 @@ void Engine::run_destroys(bool everything_due) {
     }
     // Remove the destroyed objects from their scene in one pass.
     auto& objects = scene_->objects_;
+    // The hook lists let go of them too, and stay in step with the scene's list.
+    if (!objects_destroyed_) return;
+    objects_destroyed_ = false;
+    for (unsigned char bit = 0; bit < 4; ++bit) {
+        catch_up(hook_objects_[bit], static_cast<unsigned char>(1u << bit));
+        std::erase_if(hook_objects_[bit].objects, [](const GameObject* g) { return g->destroying_; });
+    }
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+    for (HookObjects& list : hook_objects_) list.seen = objects.size();
 }
 
 void Engine::destroy_now(Component& c) {
@@ -341,6 +366,7 @@ void Engine::destroy_now(Component& c) {
     if (c.awoken_) c.on_destroy();
     c.kill_handles();
     auto& list = c.game_object().components_;
+    c.game_object().scene().hierarchy_changed();
     std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
@@ -349,6 +375,8 @@ void Engine::destroy_now(GameObject& go) {
     const bool live = go.scene().live();
     // Marked first, so on_disable below can tell a destruction from a deactivation.
     go.destroying_ = true;
+    objects_destroyed_ = true;
+    go.scene().hierarchy_changed();
     for (std::size_t k = 1; k < go.components_.size(); ++k) {
         Component& c = *go.components_[k];
         stop_routines(c);
@@ -491,10 +519,12 @@ void Engine::activate_scene(std::unique_ptr<Scene> next) {
     for (auto& o : scene_->objects_)
         if (!o->destroying_) survivors.push_back(std::move(o));
     std::erase_if(scene_->objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    scene_->objects_changed();
     for (auto& o : survivors) o->scene_ = next.get();
     const std::size_t fresh = next->objects_.size();
     next->objects_.insert(next->objects_.begin(), std::make_move_iterator(survivors.begin()),
                           std::make_move_iterator(survivors.end()));
+    next->objects_changed();
     pending_starts_.clear();
     scene_ = std::move(next);
     scene_->live_ = true;

@@ -138,6 +138,15 @@ private:
     struct PendingDestroy;
 
     template <class F> void each_active_component(unsigned char hook, F&& f);
+    // The scene's objects that may use a per-frame hook (by the hook's bit), as of a stamp.
+    struct HookObjects {
+        std::uint64_t stamp = 0;
+        std::size_t seen = 0;   // how many of the scene's objects it has looked at
+        std::vector<GameObject*> objects;
+    };
+    void catch_up(HookObjects& list, unsigned char hook);
+    HookObjects hook_objects_[4];
+    bool objects_destroyed_ = false;   // since the scene's list last let go of destroyed objects
     void run_starts();
     void run_routines();
     void run_delayed_calls();

@@ -23,7 +23,11 @@ GameObject::~GameObject() {
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.game_object_ = this;
-    idle_hooks_ = 0;   // the newcomer may use any hook
+    // The newcomer may use any hook; the engine looks at the object again.
+    if (idle_hooks_ != 0) {
+        idle_hooks_ = 0;
+        scene_->objects_changed();
+    }
     components_.push_back(std::move(component));
     scene_->component_added(c);
     return c;
@@ -32,6 +36,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
 void GameObject::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;
+    scene_->hierarchy_changed();
     const bool was = active_in_hierarchy_;
     const Transform* parent = transform_->parent();
     const bool now = active && (!parent || parent->game_object().active_in_hierarchy_);

@@ -46,13 +46,13 @@ public:
 
     template <class T> T* get_component() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (auto* t = c->template as<T>(); t && !c->destroying_) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> get_components() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (auto* t = c->template as<T>(); t && !c->destroying_) out.push_back(t);
         return out;
     }
     // Depth first in listing order, this object first.

@@ -1,10 +1,34 @@
 #include "core/Scene.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "core/Engine.h"
 
 namespace dl {
 
-Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) { objects_changed(); }
+
+void Scene::note_moved(Transform& t) {
+    // Nobody may be taking the list (a scene without a physics step): it holds each at most once
+    // past a few thousand entries.
+    if (moved_.size() >= 4096) {
+        std::sort(moved_.begin(), moved_.end());
+        moved_.erase(std::unique(moved_.begin(), moved_.end()), moved_.end());
+    }
+    moved_.push_back(&t);
+}
+
+namespace {
+std::atomic<std::uint64_t> g_next_stamp{0};
+}  // namespace
+
+void Scene::objects_changed() {
+    objects_stamp_ = ++g_next_stamp;
+    hierarchy_stamp_ = objects_stamp_;
+}
+
+void Scene::hierarchy_changed() { hierarchy_stamp_ = ++g_next_stamp; }
 
 Scene::~Scene() {
     // Children are deleted with the rest; clear parent links first so no destructor walks them.
@@ -20,6 +44,7 @@ GameObject& Scene::create_object(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& go = *owned;
     objects_.push_back(std::move(owned));
+    hierarchy_changed();
     if (parent) {
         go.transform_->parent_ = parent;
         parent->children_.push_back(go.transform_);
@@ -40,6 +65,7 @@ Scene::Batch::~Batch() {
 }
 
 void Scene::component_added(Component& c) {
+    hierarchy_changed();
     if (batch_depth_ > 0) {
         batched_.emplace_back(&c);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 // A scene owns its objects in creation order, which is also the order of their updates.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,10 +70,30 @@ public:
         return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
+    // Changes whenever objects leave the list other than by being destroyed at the end of a
+    // frame, or an object that had shown it needs no per-frame hook gains a component; objects
+    // added join at the end of the list. Never repeats, across scenes too, so a list drawn from
+    // the objects can tell it must be drawn again.
+    std::uint64_t objects_stamp() const { return objects_stamp_; }
+    // Changes with the objects' stamp and whenever an object is switched on or off, a component
+    // enabled or disabled, or an object re-parented: what a tree walked from the objects depends on.
+    std::uint64_t hierarchy_stamp() const { return hierarchy_stamp_; }
+    void hierarchy_changed();
+
+    // Mirrored transforms (Transform::set_mirrored) that may have moved since they were last
+    // taken, once or more each; the list is empty afterwards.
+    void take_moved(std::vector<Transform*>& out) {
+        out.clear();
+        out.swap(moved_);
+    }
+    void note_moved(Transform& t);
+    void forget_moved(const Transform& t) { std::erase(moved_, &t); }
+
 private:
     friend class Engine;
     friend class GameObject;
     void component_added(Component& c);
+    void objects_changed();
 
     Engine* engine_;
     std::string name_;
@@ -80,6 +101,9 @@ private:
     int batch_depth_ = 0;
     std::vector<Ref<Component>> batched_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t objects_stamp_ = 0;
+    std::uint64_t hierarchy_stamp_ = 0;
+    std::vector<Transform*> moved_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
 };
 

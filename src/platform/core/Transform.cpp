@@ -4,6 +4,7 @@
 
 #include "core/GameObject.h"
 #include "core/Registry.h"
+#include "core/Scene.h"
 #include "core/Engine.h"
 
 namespace dl {
@@ -24,14 +25,28 @@ void Transform::refresh_world() const {
     }
     world_parent_ = parent_;
     world_valid_ = true;
+    ++world_version_;
 }
 
 void Transform::changed() {
     // A transform out of date has no descendant in date: each refresh brings its ancestors up
-    // to date first, and each change marks the whole subtree.
+    // to date first, and each change marks the whole subtree. A mirrored one is noted when it
+    // goes out of date; until it is read again it stays out of date and noted.
     if (!world_valid_) return;
     world_valid_ = false;
+    if (mirrored_) game_object().scene().note_moved(*this);
     for (Transform* c : children_) c->changed();
+}
+
+void Transform::set_mirrored(bool on) {
+    if (on == mirrored_) return;
+    mirrored_ = on;
+    // Read now, so the next change is the one noted.
+    if (on) world();
+}
+
+Transform::~Transform() {
+    if (mirrored_) game_object().scene().forget_moved(*this);
 }
 
 void Transform::set_position(Vec3 p) {
@@ -76,6 +91,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
     if (parent == parent_ || parent == this) return;
     for (Transform* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
+    game_object().scene().hierarchy_changed();
     const bool was_active = game_object().active_in_hierarchy();
     const Vec3 world_pos = position();
     const Quat world_rot = rotation();

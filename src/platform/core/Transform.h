@@ -2,6 +2,7 @@
 // Position, rotation and scale relative to a parent, with world conversions. World values are
 // computed from the parent chain when first asked for and kept until a local value of this
 // transform or of an ancestor changes, or the parent does.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@ enum class Space { World, Self };
 
 class Transform final : public Component {
 public:
+    ~Transform() override;
     Vec3 local_position() const { return local_position_; }
     Quat local_rotation() const { return local_rotation_; }
     Vec3 local_scale() const { return local_scale_; }
@@ -65,6 +67,20 @@ public:
     void rotate(Vec3 axis, float angle_deg, Space space = Space::Self);
     void translate(Vec3 delta, Space space = Space::Self);
 
+    // A number that changes whenever the world values may have changed (this transform's or an
+    // ancestor's local values, or its parent): who mirrors the world pose elsewhere (a collider
+    // in the physics world) compares it instead of the pose.
+    std::uint64_t world_version() const {
+        world();
+        return world_version_;
+    }
+
+    // Marks the transform as mirrored elsewhere (a collider's pose in the physics world): from
+    // then on every change that may move it is noted in its scene (Scene::take_moved), so the
+    // mirror is brought up to date without looking at transforms that did not change.
+    void set_mirrored(bool on);
+    bool mirrored() const { return mirrored_; }
+
     Transform* parent() const { return parent_; }
     // Re-parents; with keep_world the world pose stays and the local values change.
     void set_parent(Transform* parent, bool keep_world = true);
@@ -108,6 +124,8 @@ private:
     mutable World world_;
     mutable const Transform* world_parent_ = nullptr;   // the parent world_ was computed under
     mutable bool world_valid_ = false;
+    mutable std::uint64_t world_version_ = 0;   // counts the recomputations of world_
+    bool mirrored_ = false;
 };
 
 }  // namespace dl

@@ -30,6 +30,11 @@ void Collider::on_disable() {
     detach();
 }
 
+void Collider::shape_changed() {
+    if (world_) world_->watch_shape(*this);
+    // A body's own colliders are looked at every step by the body.
+}
+
 void Collider::shape_pose(Vec3& position, Quat& rotation) const {
     const Transform& t = transform();
     position = t.transform_point(shape_center());
@@ -40,20 +45,25 @@ RigidBody* Collider::find_body() const {
     for (const GameObject* g = &game_object(); g;
          g = g->transform().parent() ? &g->transform().parent()->game_object() : nullptr) {
         for (auto& c : g->components())
-            if (auto* b = dynamic_cast<RigidBody*>(c.get()); b && b->live()) return b;
+            if (auto* b = c->as<RigidBody>(); b && b->live()) return b;
     }
     return nullptr;
 }
 
 bool Collider::shape_stale() const {
-    return !shape_ || !(shape_key() == built_key_) || !(transform().lossy_scale() == built_scale_);
+    if (!shape_ || !(shape_key() == built_key_)) return true;
+    // The scale only changes with the world pose.
+    const Transform& t = transform();
+    return t.world_version() != scale_version_ && !(t.lossy_scale() == built_scale_);
 }
 
 bool Collider::refresh_shape() {
     if (!shape_stale()) return false;
-    const Vec3 scale = transform().lossy_scale();
+    const Transform& t = transform();
+    const Vec3 scale = t.lossy_scale();
     built_key_ = shape_key();
     built_scale_ = scale;
+    scale_version_ = t.world_version();
     shape_.reset();
     shape_ = make_shape(scale);
     return true;
@@ -76,7 +86,9 @@ void Collider::attach() {
     }
     refresh_shape();
     if (!shape_) return;
-    // A stand-alone object: static scenery, or a trigger (riding on its body if it has one).
+    // A stand-alone object: static scenery, or a trigger (riding on its body if it has one). Its
+    // transform tells the world when it moves.
+    transform().set_mirrored(true);
     object_ = std::make_unique<btCollisionObject>();
     object_->setCollisionShape(shape_.get());
     Vec3 p;
@@ -85,6 +97,7 @@ void Collider::attach() {
     object_->setWorldTransform(to_bt(p, q));
     synced_position_ = p;
     synced_rotation_ = q;
+    synced_version_ = transform().world_version();
     int flags = object_->getCollisionFlags();
     if (is_trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (body) {
@@ -131,6 +144,12 @@ void Collider::detach() {
 bool Collider::sync_pose() {
     if (!object_) return true;
     if (placed_as_trigger_ != is_trigger || shape_stale()) return false;
+    // Scenery that nothing moved costs one comparison: the pose is read only after its transform
+    // (or an ancestor) changed.
+    const std::uint64_t version = transform().world_version();
+    if (version == synced_version_) return true;
+    synced_version_ = version;
+    scale_version_ = version;   // shape_stale just compared the scale
     Vec3 p;
     Quat q;
     shape_pose(p, q);
@@ -138,7 +157,10 @@ bool Collider::sync_pose() {
     object_->setWorldTransform(to_bt(p, q));
     synced_position_ = p;
     synced_rotation_ = q;
-    if (world_) world_->bullet().updateSingleAabb(object_.get());
+    if (world_) {
+        world_->bullet().updateSingleAabb(object_.get());
+        world_->note_edit();
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 // shape; colliders without a body are static. A trigger collider reports overlaps instead of
 // colliding, and ray casts pass through it.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -58,7 +59,11 @@ public:
     // Enabled on an active object and placed in the physics world.
     bool live() const { return live_; }
 
-    // Parameters that decide the shape; a change rebuilds it before the next physics step.
+    // Parameters that decide the shape; a change rebuilds it before the next physics step. The
+    // physics world looks at them when the collider was just placed, after a field was written by
+    // name (the console, content), or when told: code that reshapes a collider it placed earlier
+    // calls shape_changed(). Moves of its transform (or an ancestor's) are always seen.
+    void shape_changed();
     struct ShapeKey {
         std::array<float, 8> values{};
         const void* source = nullptr;
@@ -108,6 +113,9 @@ private:
     Vec3 built_scale_;
     Vec3 synced_position_;
     Quat synced_rotation_;
+    // The transform's world version the pose (and the scale) was last compared at.
+    std::uint64_t synced_version_ = ~std::uint64_t{0};
+    std::uint64_t scale_version_ = ~std::uint64_t{0};
     PhysicsLink link_;
 };
 

@@ -60,6 +60,7 @@
 //     included (RigidBody::effective_mass along the force at the application point, as a share
 //     of the body's mass): with forces near the ground a push also rolls the car, and against the
 //     plain carried mass the limit overshoots and rocks the body from step to step.
+#include <cstdint>
 #include <vector>
 
 #include "core/Component.h"
@@ -67,11 +68,14 @@
 #include "core/Ref.h"
 #include "math/Math.h"
 #include "physics/FrictionCurve.h"
+#include "physics/Raycast.h"
+#include "physics/RaycastQuery.h"
 
 namespace dl {
 
 class RigidBody;
 class Collider;
+class PhysicsWorld;
 
 struct WheelHit {
     Vec3 point;
@@ -153,6 +157,12 @@ public:
 
     RigidBody* attached_rigidbody() const;
 
+    // The ground ray this wheel's next physics step casts, from the wheel's pose now (the
+    // nearest solid hit, past its own body): a visible wheel placed on the ground reads it here
+    // instead of casting the same ray, and the step reuses the result while nothing the ray can
+    // hit changed in between.
+    bool cast_ground_ray(RaycastHit& hit);
+
 private:
     friend class PhysicsWorld;
     friend void split_sprung_mass(RigidBody&, const std::vector<PhysicsWheel*>&);
@@ -170,6 +180,21 @@ private:
     bool was_grounded_ = false;
     bool grounded_ = false;
     WheelHit hit_;
+
+    // A ground ray cast ahead of the step, with what it was cast from and when.
+    struct EarlyRay {
+        bool valid = false;
+        bool grounded = false;
+        const RigidBody* body = nullptr;
+        const PhysicsWorld* world = nullptr;
+        std::uint64_t step = 0;
+        std::uint64_t edit = 0;
+        Vec3 origin;
+        Vec3 up;
+        float reach = 0;
+        RawRayHit ray;
+    };
+    EarlyRay early_ray_;
 };
 
 }  // namespace dl

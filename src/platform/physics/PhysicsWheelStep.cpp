@@ -87,6 +87,39 @@ struct LongitudinalTyre {
 
 }  // namespace
 
+bool PhysicsWheel::cast_ground_ray(RaycastHit& hit) {
+    // The same ray, from the same numbers, as the step below casts.
+    const Transform& t = transform();
+    const Quat rot = t.rotation();
+    const Vec3 up = rot * Vec3::up();
+    const Vec3 c = t.transform_point(center);
+    const float r = std::max(finite_or(radius, 0), 0.01f);
+    const float reach = std::max(finite_or(suspension_distance, 0), 0.0f) + r;
+    RigidBody* body = attached_rigidbody();
+    PhysicsWorld* world = body && body->world_ ? body->world_ : game_object().scene().find_extension<PhysicsWorld>();
+    if (!world) return false;
+    RawRayHit ray;
+    bool grounded = false;
+    const EarlyRay& e = early_ray_;
+    if (body && e.valid && e.world == world && e.body == body && e.step == world->step_count() &&
+        e.edit == world->edit_count() && e.origin == c && e.up == up && e.reach == reach) {
+        // Asked again from the same pose in the same step: the same answer.
+        grounded = e.grounded;
+        ray = e.ray;
+    } else {
+        early_ray_.valid = false;
+        grounded = cast_ray(*world, c, -up, reach, ray, body);
+        if (body) early_ray_ = {true, grounded, body, world, world->step_count(), world->edit_count(), c, up, reach, ray};
+    }
+    if (!grounded) return false;
+    hit.point = ray.point;
+    hit.normal = ray.normal;
+    hit.distance = ray.distance;
+    hit.collider = Ref<Collider>(ray.collider);
+    hit.rigidbody = Ref<RigidBody>(ray.body);
+    return true;
+}
+
 void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     const Transform& t = transform();
     const Quat rot = t.rotation();
@@ -103,7 +136,16 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     // After a move by hand the last compression belongs to another place: no damper kick from it.
     was_grounded_ = grounded_ && !body.moved_by_hand_this_step();
     // The body is in the world being stepped: no lookup through the scene.
-    grounded_ = cast_ray(body.world_ ? *body.world_ : physics_world(game_object()), c, -up, reach, ray, &body);
+    const PhysicsWorld& world = body.world_ ? *body.world_ : physics_world(game_object());
+    const EarlyRay& early = early_ray_;
+    if (early.valid && early.world == &world && early.body == &body && early.step == world.step_count() &&
+        early.edit == world.edit_count() && early.origin == c && early.up == up && early.reach == reach) {
+        grounded_ = early.grounded;
+        ray = early.ray;
+    } else {
+        grounded_ = cast_ray(world, c, -up, reach, ray, &body);
+    }
+    early_ray_.valid = false;
     if (!grounded_) {
         // 9. Off the ground: no forces; the spin follows motor, brake and damping only.
         compression_ = 0;

@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "core/GameObject.h"
 #include "physics/BulletMath.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsWheel.h"
@@ -35,16 +36,52 @@ PhysicsWorld::~PhysicsWorld() {
 PhysicsWorld& physics_world(GameObject& object) { return object.scene().extension<PhysicsWorld>(); }
 
 void PhysicsWorld::add_body(RigidBody& body) {
+    note_edit();
     if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
 }
 
-void PhysicsWorld::remove_body(RigidBody& body) { std::erase(bodies_, &body); }
-
-void PhysicsWorld::add_object(Collider& collider) {
-    if (std::find(objects_.begin(), objects_.end(), &collider) == objects_.end()) objects_.push_back(&collider);
+void PhysicsWorld::remove_body(RigidBody& body) {
+    note_edit();
+    std::erase(bodies_, &body);
 }
 
-void PhysicsWorld::remove_object(Collider& collider) { std::erase(objects_, &collider); }
+void PhysicsWorld::add_object(Collider& collider) {
+    note_edit();
+    if (std::find(objects_.begin(), objects_.end(), &collider) == objects_.end()) objects_.push_back(&collider);
+    // Code often sets a collider's fields right after adding it.
+    watch_shape(collider);
+}
+
+void PhysicsWorld::remove_object(Collider& collider) {
+    note_edit();
+    std::erase(objects_, &collider);
+    std::erase(shape_watch_, &collider);
+}
+
+void PhysicsWorld::watch_shape(Collider& collider) {
+    if (std::find(shape_watch_.begin(), shape_watch_.end(), &collider) == shape_watch_.end())
+        shape_watch_.push_back(&collider);
+}
+
+void PhysicsWorld::sync_colliders() {
+    std::vector<Collider*> replace;
+    if (const std::uint64_t writes = field_write_count(); writes != seen_field_writes_) {
+        seen_field_writes_ = writes;
+        shape_watch_ = objects_;
+    }
+    for (Collider* c : shape_watch_)
+        if (c->placed_as_trigger_ != c->is_trigger || c->shape_stale()) replace.push_back(c);
+    shape_watch_.clear();
+    scene_->take_moved(moved_);
+    std::sort(moved_.begin(), moved_.end());
+    moved_.erase(std::unique(moved_.begin(), moved_.end()), moved_.end());
+    for (Transform* t : moved_)
+        for (const auto& owned : t->game_object().components())
+            if (auto* c = owned->as<Collider>(); c && c->world_ == this && !c->sync_pose()) replace.push_back(c);
+    std::sort(replace.begin(), replace.end());
+    replace.erase(std::unique(replace.begin(), replace.end()), replace.end());
+    for (Collider* c : replace) c->attach();
+}
 
 void PhysicsWorld::forget_pairs(const btCollisionObject* object) {
     std::erase_if(touching_, [object](const Pair& p) { return p.first == object || p.second == object; });
@@ -52,10 +89,7 @@ void PhysicsWorld::forget_pairs(const btCollisionObject* object) {
 
 void PhysicsWorld::step(float dt) {
     dt_ = dt;
-    std::vector<Collider*> replace;
-    for (Collider* c : objects_)
-        if (!c->sync_pose()) replace.push_back(c);
-    for (Collider* c : replace) c->attach();
+    sync_colliders();
     for (RigidBody* b : bodies_) b->before_step(dt);
     // The wheels push their bodies before Bullet integrates them.
     for (RigidBody* b : bodies_) {

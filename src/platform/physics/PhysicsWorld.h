@@ -21,6 +21,7 @@ namespace dl {
 
 class RigidBody;
 class Collider;
+class Transform;
 
 class PhysicsWorld final : public SceneExtension {
 public:
@@ -33,12 +34,18 @@ public:
     btDiscreteDynamicsWorld& bullet() const { return *world_; }
     void step(float dt);
     std::uint64_t step_count() const { return steps_; }
+    // Counts every change to what a ray can hit between steps (an object placed, moved, reshaped
+    // or taken out): a ray cast earlier in the step still holds while it is unchanged.
+    std::uint64_t edit_count() const { return edits_; }
+    void note_edit() { ++edits_; }
 
     // Registration by the components.
     void add_body(RigidBody& body);
     void remove_body(RigidBody& body);
     void add_object(Collider& collider);
     void remove_object(Collider& collider);
+    // A stand-alone collider whose shape fields may have changed: looked at before the next step.
+    void watch_shape(Collider& collider);
     // Forgets tracked contacts of an object leaving the world, so coming back reports anew.
     void forget_pairs(const btCollisionObject* object);
 
@@ -47,6 +54,8 @@ public:
 private:
     using Pair = std::pair<const btCollisionObject*, const btCollisionObject*>;
     void report_contacts();
+    // Brings stand-alone colliders up to date with their transforms and shape fields.
+    void sync_colliders();
 
     Scene* scene_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -56,8 +65,14 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::vector<RigidBody*> bodies_;
     std::vector<Collider*> objects_;
+    // What the next step looks at: colliders placed or reshaped since the last one (all of them
+    // after a field written by name), and the transforms of stand-alone colliders that moved.
+    std::vector<Collider*> shape_watch_;
+    std::uint64_t seen_field_writes_ = 0;
+    std::vector<Transform*> moved_;
     std::vector<Pair> touching_;    // sorted; pairs in contact after the last step
     std::uint64_t steps_ = 0;
+    std::uint64_t edits_ = 0;
     float dt_ = 0.02f;
 };
 

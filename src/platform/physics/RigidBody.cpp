@@ -123,6 +123,7 @@ void RigidBody::destroy_body() {
 void RigidBody::rebuild_shape() {
     shape_dirty_ = false;
     if (!body_) return;
+    world_->note_edit();
     world_->bullet().removeRigidBody(body_.get());
     children_.clear();
     std::vector<Collider*> now_triggers;
@@ -215,6 +216,7 @@ void RigidBody::before_step(float) {
     apply_mass();
     if (kinematic_changed) {
         // Re-adding puts the body in the broadphase group that matches its new kind.
+        world_->note_edit();
         world_->bullet().removeRigidBody(body_.get());
         world_->bullet().addRigidBody(body_.get());
         if (!use_gravity) body_->setGravity(btVector3(0, 0, 0));
@@ -236,6 +238,7 @@ void RigidBody::before_step(float) {
     synced_position_ = p;
     synced_rotation_ = q;
     world_->bullet().updateSingleAabb(body_.get());
+    world_->note_edit();
 }
 
 void RigidBody::apply_drag(float dt) {

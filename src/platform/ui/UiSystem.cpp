@@ -60,7 +60,7 @@ const UiKinds& ui_kinds() {
 
 }  // namespace
 
-PointerHandler* as_handler(Component* c) { return dynamic_cast<PointerHandler*>(c); }
+PointerHandler* as_handler(Component* c) { return c ? c->as<PointerHandler>() : nullptr; }
 
 void UiSystem::route_once() {
     if (routed_) return;
@@ -82,7 +82,6 @@ void UiSystem::render() {
 // ---- layout ----
 
 void UiSystem::layout() {
-    nodes_.clear();
     canvases_.clear();
     for (Canvas* c : Canvas::enabled_canvases()) {
         if (&c->game_object().scene().engine() != &engine_ || !c->is_active_and_enabled()) continue;
@@ -95,24 +94,36 @@ void UiSystem::layout() {
         return a->sort_order != b->sort_order ? a->sort_order < b->sort_order : a->enable_serial() < b->enable_serial();
     });
     const Vec2 window = input().window_size();
-    for (std::size_t i = 0; i < canvases_.size(); ++i) lay_out_canvas(*canvases_[i], static_cast<int>(i), window);
+    // A widget's arrange may switch objects on or off; then the tree is walked again.
+    for (int pass = 0; pass < 4; ++pass) {
+        const Scene& scene = engine_.scene();
+        if (&scene != collected_scene_ || scene.hierarchy_stamp() != collected_stamp_ || canvases_ != collected_canvases_)
+            collect();
+        place(window);
+        if (scene.hierarchy_stamp() == collected_stamp_) break;
+    }
 }
 
-void UiSystem::lay_out_canvas(Canvas& canvas, int index, Vec2 window) {
-    const float s = canvas.scale_for(window);
-    const Vec2 size = canvas.size_for(window);
-    const Affine2D root = Affine2D::scaling({s, s});
+void UiSystem::collect() {
+    const Scene& scene = engine_.scene();
+    collected_scene_ = &scene;
+    collected_stamp_ = scene.hierarchy_stamp();
+    collected_canvases_ = canvases_;
+    nodes_.clear();
+    for (std::size_t i = 0; i < canvases_.size(); ++i) collect_canvas(*canvases_[i], static_cast<int>(i));
+}
+
+void UiSystem::collect_canvas(Canvas& canvas, int index) {
     GameObject& go = canvas.game_object();
-    UiRect* rect = go.get_component<UiRect>();
-    if (rect) rect->set_layout(root, size, {0, 0}, s);
-    nodes_.push_back({&go, rect, nullptr, nullptr, nullptr, nullptr, {}, index});
-    for (Transform* child : go.transform().children()) visit(child->game_object(), root, size, {}, s, index);
+    nodes_.push_back({&go, go.get_component<UiRect>(), nullptr, nullptr, nullptr, nullptr, {}, index});
+    const int self = static_cast<int>(nodes_.size()) - 1;
+    for (Transform* child : go.transform().children()) collect(child->game_object(), self, index);
 }
 
-void UiSystem::visit(GameObject& go, const Affine2D& parent_to_window, Vec2 parent_size, ClipRect clip, float s,
-                     int canvas) {
+void UiSystem::collect(GameObject& go, int parent, int canvas) {
     if (!go.active_in_hierarchy() || go.destroying()) return;
-    Node n{&go, nullptr, nullptr, nullptr, nullptr, nullptr, clip, canvas};
+    Node n{&go, nullptr, nullptr, nullptr, nullptr, nullptr, {}, canvas};
+    n.parent = parent;
     const UiKinds& kinds = ui_kinds();
     for (const auto& owned : go.components()) {
         Component* c = owned.get();
@@ -125,21 +136,41 @@ void UiSystem::visit(GameObject& go, const Affine2D& parent_to_window, Vec2 pare
         if (!n.widget && std::find(kinds.handlers.begin(), kinds.handlers.end(), type) != kinds.handlers.end())
             n.widget = c;
     }
-    Affine2D to_window = parent_to_window;
-    Vec2 size = parent_size;
-    if (n.rect) {
-        const auto placed = n.rect->place_in(parent_size);
-        to_window = parent_to_window * placed.to_parent;
-        size = placed.size;
-        n.rect->set_layout(to_window, size, placed.top_left_in_parent, s);
-    }
-    if (usable(n.widget)) as_handler(n.widget)->arrange();
+    if (n.rect) n.scroll = go.get_component<ScrollView>();
     nodes_.push_back(n);
-    ClipRect child_clip = clip;
-    if (n.rect) {
-        if (auto* sv = go.get_component<ScrollView>(); usable(sv) && sv->clip) child_clip = intersect(clip, window_bounds(*n.rect));
+    const int self = static_cast<int>(nodes_.size()) - 1;
+    for (Transform* child : go.transform().children()) collect(child->game_object(), self, canvas);
+}
+
+// Parents come before their children in the list, so one pass in order places every rect in the
+// rect around it.
+void UiSystem::place(Vec2 window) {
+    for (Node& n : nodes_) {
+        if (n.parent < 0) {
+            Canvas& canvas = *canvases_[static_cast<std::size_t>(n.canvas)];
+            const float s = canvas.scale_for(window);
+            n.to_window = Affine2D::scaling({s, s});
+            n.size = canvas.size_for(window);
+            n.clip = {};
+            n.child_clip = {};
+            if (n.rect) n.rect->set_layout(n.to_window, n.size, {0, 0}, s);
+            continue;
+        }
+        const Node& p = nodes_[static_cast<std::size_t>(n.parent)];
+        const float s = canvases_[static_cast<std::size_t>(n.canvas)]->scale_for(window);
+        n.clip = p.child_clip;
+        n.to_window = p.to_window;
+        n.size = p.size;
+        if (n.rect) {
+            const auto placed = n.rect->place_in(p.size);
+            n.to_window = p.to_window * placed.to_parent;
+            n.size = placed.size;
+            n.rect->set_layout(n.to_window, n.size, placed.top_left_in_parent, s);
+        }
+        if (usable(n.widget)) as_handler(n.widget)->arrange();
+        n.child_clip = n.clip;
+        if (n.rect && usable(n.scroll) && n.scroll->clip) n.child_clip = intersect(n.clip, window_bounds(*n.rect));
     }
-    for (Transform* child : go.transform().children()) visit(child->game_object(), to_window, size, child_clip, s, canvas);
 }
 
 // ---- drawing ----

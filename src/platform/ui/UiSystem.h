@@ -60,6 +60,12 @@ private:
         Component* widget;  // the first pointer handler on the object
         ClipRect clip;
         int canvas;
+        int parent = -1;              // the node laid out around this one; -1 for a canvas
+        ScrollView* scroll = nullptr; // the object's own scroll view, which may clip its children
+        // What the node passes on to its children, from the last layout.
+        Affine2D to_window;
+        Vec2 size;
+        ClipRect child_clip;
     };
     struct Capture {
         Ref<Component> widget;
@@ -68,9 +74,12 @@ private:
     };
 
     void route_once();
-    void lay_out_canvas(Canvas& canvas, int index, Vec2 window);
-    void visit(GameObject& object, const Affine2D& parent_to_window, Vec2 parent_size, ClipRect clip, float scale,
-               int canvas);
+    // The tree of nodes, walked from the canvases again only when the scene's objects, their
+    // active flags, enabled components or parents changed; every layout places the nodes.
+    void collect();
+    void collect_canvas(Canvas& canvas, int index);
+    void collect(GameObject& object, int parent, int canvas);
+    void place(Vec2 window);
     Component* press(const PointerEvent& e);
     bool hits(const Node& n, Vec2 p) const;
     void pass_to_scroll_view(std::int64_t id, Capture& c, const PointerEvent& e);
@@ -79,6 +88,10 @@ private:
     bool routed_ = false;
     std::vector<Canvas*> canvases_;
     std::vector<Node> nodes_;
+    // What the nodes were collected from.
+    const Scene* collected_scene_ = nullptr;
+    std::uint64_t collected_stamp_ = 0;
+    std::vector<Canvas*> collected_canvases_;
     std::unordered_map<std::int64_t, Capture> captures_;
 };
 

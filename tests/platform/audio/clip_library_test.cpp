@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -77,6 +78,57 @@ TEST(ClipLibrary, AddReplacesAClipOfTheSameName) {
     library.add(std::make_shared<const Clip>("beep", 1, std::vector<float>(20, 0.1f)));
     ASSERT_EQ(library.size(), 1u);
     EXPECT_EQ(library.find("beep")->frames(), 20);
+}
+
+// Makers that count their calls, to see which clips a library made and how often.
+std::atomic<int> g_beeps{0}, g_hums{0};
+std::shared_ptr<const Clip> beep() {
+    ++g_beeps;
+    return std::make_shared<const Clip>("beep", 1, std::vector<float>(10, 0.1f));
+}
+std::shared_ptr<const Clip> hum() {
+    ++g_hums;
+    return std::make_shared<const Clip>("hum", 1, std::vector<float>(30, 0.1f));
+}
+
+TEST(ClipLibrary, MakesAClipWhenFirstAskedForAndOnlyOnce) {
+    g_beeps = g_hums = 0;
+    ClipLibrary library;
+    library.add_maker("beep", &beep);
+    library.add_maker("hum", &hum);
+    EXPECT_EQ(library.names(), (std::vector<std::string>{"beep", "hum"}));
+    EXPECT_EQ(library.made_count(), 0u);
+    ASSERT_NE(library.find("beep"), nullptr);
+    EXPECT_EQ(library.find("beep")->frames(), 10);
+    EXPECT_EQ(g_beeps, 1);
+    EXPECT_EQ(g_hums, 0);
+    EXPECT_EQ(library.made_count(), 1u);
+    // A copy shares what was made and what is still to make.
+    const ClipLibrary copy = library;
+    EXPECT_EQ(copy.find("hum")->frames(), 30);
+    EXPECT_EQ(library.find("hum")->frames(), 30);
+    EXPECT_EQ(g_hums, 1);
+}
+
+TEST(ClipLibrary, AClipWantedWhileTheWorkerMakesTheRestIsMadeOnce) {
+    g_beeps = g_hums = 0;
+    ClipLibrary library;
+    library.add_maker("beep", &beep);
+    library.add_maker("hum", &hum);
+    library.make_rest_in_background();
+    EXPECT_EQ(library.find("hum")->frames(), 30);
+    EXPECT_EQ(library.find("beep")->frames(), 10);
+    EXPECT_EQ(g_beeps, 1);
+    EXPECT_EQ(g_hums, 1);
+}
+
+TEST(ClipLibrary, TheStandardSetIsTheSameSamplesAsSynthesisedDirectly) {
+    const auto direct = synthesise_effect_clips();
+    for (const auto& clip : direct) {
+        const auto lazy = ClipLibrary::standard().find(clip->name());
+        ASSERT_NE(lazy, nullptr) << clip->name();
+        EXPECT_TRUE(std::ranges::equal(lazy->samples(), clip->samples())) << clip->name();
+    }
 }
 
 TEST(Clip, RejectsChannelCountsAndSampleCountsThatDoNotFit) {

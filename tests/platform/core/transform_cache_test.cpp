@@ -115,4 +115,44 @@ TEST_F(Chain, ManyChangesInARowNeverLeaveAStaleValue) {
     }
 }
 
+// The world version tells a mirror of the world pose (a collider in the physics world) whether
+// to look again: it moves with every change that can move the subtree, and stays put otherwise.
+struct VersionCase {
+    const char* name;
+    void (*change)(Chain&);
+    bool moves_a, moves_c, moves_other;
+    friend std::ostream& operator<<(std::ostream& os, const VersionCase& v) { return os << v.name; }
+};
+
+struct WorldVersionTest : Chain, testing::WithParamInterface<VersionCase> {};
+
+TEST_P(WorldVersionTest, ChangesExactlyWhenTheWorldPoseMayHave) {
+    const VersionCase& v = GetParam();
+    const auto va = a->world_version(), vc = c->world_version(), vo = other->world_version();
+    v.change(*this);
+    EXPECT_EQ(a->world_version() != va, v.moves_a);
+    EXPECT_EQ(c->world_version() != vc, v.moves_c);
+    EXPECT_EQ(other->world_version() != vo, v.moves_other);
+    // Asked again with nothing changed, it holds.
+    const auto again = c->world_version();
+    EXPECT_EQ(c->world_version(), again);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WorldVersionTest,
+    testing::Values(VersionCase{"Nothing", [](Chain&) {}, false, false, false},
+                    VersionCase{"ReadingOnly", [](Chain& ch) { (void)ch.c->position(); }, false, false, false},
+                    VersionCase{"RootMoved", [](Chain& ch) { ch.a->set_local_position({9, 9, 9}); }, true, true, false},
+                    VersionCase{"RootScaled", [](Chain& ch) { ch.a->set_local_scale({2, 1, 1}); }, true, true, false},
+                    VersionCase{"MiddleTurned", [](Chain& ch) { ch.b->rotate({0, 30, 0}); }, false, true, false},
+                    VersionCase{"LeafMovedTwice",
+                                [](Chain& ch) {
+                                    ch.c->set_local_position({1, 0, 0});
+                                    ch.c->set_local_position({2, 0, 0});
+                                },
+                                false, true, false},
+                    VersionCase{"LeafReparented", [](Chain& ch) { ch.c->set_parent(ch.other, true); }, false, true, false},
+                    VersionCase{"OtherMoved", [](Chain& ch) { ch.other->translate({1, 0, 0}); }, false, false, true}),
+    [](const testing::TestParamInfo<VersionCase>& p) { return std::string(p.param.name); });
+
 }  // namespace
