@@ -20,6 +20,7 @@ sys.dont_write_bytecode = True  # run from the tests too: leave no caches in the
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_parts import (Writer, box_collider, disc, group, heading_vector, kerbed_slab, mesh,  # noqa: E402
                          mesh_collider, num, obj, renderer, slab)
+from city_missions import missions  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUTPUT = os.path.join(HERE, "..", "..", "content", "scenes", "City.json")
@@ -515,7 +516,7 @@ def action_views():
 def layout():
     roads, squares = country_roads()
     return ([countryside(squares)] + hills() + [ring_road()] + roads + [grid_streets(), blocks()] + drift_lot() +
-            [props(), obj("StartMarker", (-17, 0.05, -96), (0, 0, 0)), action_views()])
+            [props(), obj("StartMarker", (-17, 0.05, -96), (0, 0, 0)), action_views()] + missions())
 
 
 def main():
