@@ -107,6 +107,7 @@ PLATE = "#141A28F0"
 
 
 def rect(at, size, anchor=(0.5, 0.5), pivot=None):
+    """A rect in canvas units: y runs down from the top."""
     return {"type": "UiRect", "anchor_min": list(anchor), "anchor_max": list(anchor),
             "pivot": list(pivot or anchor), "anchored_position": list(at), "size": list(size)}
 
@@ -150,20 +151,20 @@ def lock_overlay():
 
 
 def panel():
-    kids = [label("Title", "MISSIONS", (0, 220), (700, 44), 36),
-            label("Hint", "Pick a mission and beat the clock: every ring adds 5 seconds", (0, 180), (800, 26), 18,
+    kids = [label("Title", "MISSIONS", (0, -250), (700, 44), 36),
+            label("Hint", "Pick a mission and beat the clock: every ring adds 5 seconds", (0, -205), (800, 26), 18,
                   color=ACCENT)]
     for m in range(12):
         col, row = m % 4, m // 4
-        at = (-315 + 210 * col, 95 - 100 * row)
+        at = (-315 + 210 * col, -110 + 100 * row)
         kids.append(button(f"Mission{m}", f"MISSION {m + 1}", at, (190, 84), [call("GorevSec", m)],
                            children=[lock_overlay()] if m else []))
-    kids.append(obj("NextLevel", components=[rect((0, -200), (420, 40))],
+    kids.append(obj("NextLevel", components=[rect((0, 190), (420, 40))],
                     children=[label("Label", "ALL TWELVE DONE: NEXT LEVEL OPEN", (0, 0), (420, 40), 18, color=ACCENT),
                               lock_overlay()]))
-    kids.append(button("Start", "START", (150, -265), (220, 64), [call("GorevBaslat"), show("Panel", False)],
+    kids.append(button("Start", "START", (150, 260), (220, 64), [call("GorevBaslat"), show("Panel", False)],
                        color="#2E7D46F0"))
-    kids.append(button("Close", "CLOSE", (-150, -265), (220, 64), [show("Panel", False)]))
+    kids.append(button("Close", "CLOSE", (-150, 260), (220, 64), [show("Panel", False)]))
     return obj("Panel", active=False, components=[rect((0, 0), (900, 620)),
                                                   {"type": "Image", "color": PLATE, "shape": "rounded_rectangle",
                                                    "corner_radius": 24, "raycast_target": True}], children=kids)
@@ -173,14 +174,14 @@ def result(name, title, color):
     return obj(name, active=False, components=[rect((0, 0), (620, 300)),
                                                {"type": "Image", "color": PLATE, "shape": "rounded_rectangle",
                                                 "corner_radius": 24, "raycast_target": True}],
-               children=[label("Title", title, (0, 80), (560, 50), 40, color=color),
-                         button("Restart", "RESTART", (-140, -70), (220, 64), [call("GorevBaslat")], color="#2E7D46F0"),
-                         button("End", "END", (140, -70), (220, 64), [call("GorevBitir")])])
+               children=[label("Title", title, (0, -80), (560, 50), 40, color=color),
+                         button("Restart", "RESTART", (-140, 70), (220, 64), [call("GorevBaslat")], color="#2E7D46F0"),
+                         button("End", "END", (140, 70), (220, 64), [call("GorevBitir")])])
 
 
 def canvas():
     return obj("MissionCanvas", components=[stretch(), {"type": "Canvas", "sort_order": 5}],
-               children=[label("Countdown", "Time: 00:60", (0, -40), (360, 48), 34, anchor=(0.5, 1), enabled=False),
+               children=[label("Countdown", "Time: 00:60", (0, 30), (360, 48), 34, anchor=(0.5, 0), enabled=False),
                          panel(), result("Success", "MISSION COMPLETE", "#7CE07C"),
                          result("TimeOut", "TIME OUT", "#FF6A4A")])
 
@@ -198,7 +199,7 @@ def ring_template():
 def arrow_template():
     return obj("MissionArrow", active=False, components=[
         {"type": "MeshRenderer", "static": False, "cast_shadows": False, "emissive": "#E0FF40",
-         "mesh": mesh("arrow", length=2.2, width=1.4, thickness=0.25, color="#C8FF30")}])
+         "mesh": mesh("arrow", length=2.6, width=1.8, thickness=0.4, color="#C8FF30")}])
 
 
 def entry_template():
