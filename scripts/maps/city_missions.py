@@ -27,29 +27,42 @@ LEVEL_KEY = "TaskLock"
 LEVEL_AFTER_CITY = 2
 RING_HEIGHT = 4.2  # the ring's centre; its radius of 4 leaves it standing on the road
 
-# Each mission: the start marker, then its checkpoints in order (x, z on street centre lines and
-# the lot's asphalt). Later missions are longer, take in the lot, its two ramps (at x 156, z -40
-# facing north and at x 96, z 40 facing west) and the street ramp at x -102.5, z 80.
+# Each mission: the start marker, then its checkpoints in order (x, z). Every leg runs along a
+# street's centre line (x -100, -20, 60; z -120, -40, 40, 120, 200) or across the drift lot's
+# asphalt (x 66..186, z -60..60) clear of its barriers (z -2..2), pylons and walls. Later missions
+# are longer and take in the lot's drift circle round the pylon at (104, -22), its ramps (x 156,
+# z -40 facing north; x 96, z 40 facing west) and the street ramp at x -102.5, z 80.
 TOWN = (-20, -50)
 LOT_GATE = (60, -60)
-ROUTES = [
-    [TOWN, (-20, -10), (-20, 40), (-20, 100)],
-    [TOWN, (-20, -40), (20, -40), (60, -10), (60, 40)],
-    [TOWN, (-20, -40), (-60, -40), (-100, -40), (-100, 40), (-20, 40)],
-    [LOT_GATE, (60, -40), (84, -30), (126, -45), (172, -30)],
-    [LOT_GATE, (60, -40), (90, -48), (156, -56), (156, -26), (172, 30), (120, 48)],
-    [LOT_GATE, (60, -40), (100, -50), (170, -50), (176, 40), (130, 40), (96, 40), (66, 40), (60, 100)],
-    [TOWN, (-20, -40), (-100, -40), (-100, 30), (-102.5, 80), (-100, 120), (-20, 120)],
-    [TOWN, (-20, 40), (60, 40), (60, 120), (-20, 120), (-20, 200), (-100, 200)],
-    [TOWN, (-20, -40), (-100, -40), (-100, -120), (-20, -120), (60, -120), (60, -40), (60, 40), (-20, 40)],
-    [LOT_GATE, (60, -40), (85, -40), (156, -56), (156, -26), (176, 20), (130, 40), (96, 40), (66, 40), (60, 120),
-     (-20, 120)],
-    [TOWN, (-20, -40), (-100, -40), (-100, 30), (-102.5, 80), (-100, 120), (-20, 120), (60, 120), (60, 40),
-     (130, 40), (96, 40), (66, 40), (60, -40), (-20, -40)],
-    [TOWN, (-20, 40), (-100, 40), (-102.5, 80), (-100, 200), (-20, 200), (60, 200), (60, 120), (60, 40),
-     (84, -30), (156, -56), (156, -26), (176, 40), (130, 40), (96, 40), (66, 40), (60, -40), (-20, -40)],
+CIRCLE = [(84, -22), (104, -36), (118, -22), (104, -8), (90, -22)]
+OVER_RAMP_0 = [(130, -52), (156, -52), (156, -26), (176, 0), (176, 40)]
+OVER_RAMP_1 = [(118, 40), (80, 40), (60, 40)]
+STREET_RAMP = [(-100, 30), (-102.5, 96), (-100, 120)]
+_ROUTES = [
+    [TOWN, (-20, -10), (-20, 40), (-20, 80), (-20, 120)],
+    [TOWN, (-20, 0), (-20, 40), (60, 40), (60, 120)],
+    [TOWN, (-20, -40), (-60, -40), (-100, -40), (-100, 40), (-100, 120), (-20, 120)],
+    [LOT_GATE, (60, -30), (84, -30), (104, -40), (130, -50), (176, -50)],
+    [LOT_GATE, (60, -30)] + CIRCLE + [(104, -36)],
+    [LOT_GATE, (60, -30), (84, -30)] + OVER_RAMP_0,
+    [TOWN, (-20, -40), (-60, -40), (-100, -40)] + STREET_RAMP + [(-20, 120)],
+    [TOWN, (-20, 40), (60, 40), (60, 120), (-20, 120), (-20, 200), (-100, 200), (-100, 120), (-100, 40),
+     (-100, -40), (-20, -40)],
+    [TOWN, (-20, -40), (-180, -40), (-180, -120), (60, -120), (60, -40), (60, 40), (-20, 40)],
+    [LOT_GATE, (60, -30), (84, -30)] + OVER_RAMP_0 + OVER_RAMP_1 + [(60, 120), (-20, 120), (-20, 200),
+     (-100, 200)],
+    [TOWN, (-20, -40), (-100, -40)] + STREET_RAMP + [(-100, 200), (-20, 200), (-20, 120), (60, 120), (60, 40),
+                                                   (60, -30), (84, -30)] +
+    OVER_RAMP_0 + OVER_RAMP_1,
+    [TOWN, (-20, 40), (-100, 40), (-102.5, 96), (-100, 120), (-100, 200), (-20, 200), (60, 200), (140, 200),
+     (140, 120), (60, 120),
+     (60, 40), (60, -30)] + CIRCLE + OVER_RAMP_0 + OVER_RAMP_1 + [(-20, 40)],
 ]
-ENTRIES = [(-20, -72), (60, -82)]
+# In rising order: the town and the lot by turns at first, then the ramps, then long runs.
+ROUTES = [_ROUTES[k] for k in (0, 3, 1, 4, 2, 5, 6, 9, 7, 8, 10, 11)]
+# Where a player passes: on the start street just north of the start, and on the street from
+# the town's middle crossing to the lot (facing along it).
+ENTRIES = [((-20, -72), 0), ((20, -40), 90)]
 
 
 def heading(a, b):
@@ -91,8 +104,8 @@ def missions():
               "Ok": "/MissionArrow", "ZamanYazi": manager_path("Countdown")}
     for m, r in enumerate(ROUTES):
         fields[f"Collision{m}"] = [f"/MissionRoutes/Mission{m}/Checkpoint{n}" for n in range(len(r) - 1)]
-    entries = [{"template": "map/MissionEntry", "name": f"MissionEntry{k}", "position": [num(x), 0.05, num(z)]}
-               for k, (x, z) in enumerate(ENTRIES)]
+    entries = [{"template": "map/MissionEntry", "name": f"MissionEntry{k}", "position": [num(x), 0.05, num(z)],
+                "rotation": [0, facing, 0]} for k, ((x, z), facing) in enumerate(ENTRIES)]
     return [obj("Missions", tag="MissionManager", components=[fields]),
             obj("MissionToggle", components=[{"type": "Acicaksin"}]),
             obj("MissionRoutes", children=roots), obj("MissionStarts", children=starts),
