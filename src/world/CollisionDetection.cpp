@@ -11,7 +11,7 @@ namespace {
 
 // Saved progress only rises here.
 void raise(const std::string& key, int value) {
-    if (dl::prefs().get_int(key) < value) dl::prefs().set_int(key, value);
+    if (!key.empty() && dl::prefs().get_int(key) < value) dl::prefs().set_int(key, value);
 }
 
 }  // namespace

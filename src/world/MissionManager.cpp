@@ -40,8 +40,14 @@ void MissionManager::FindPlayer() {
 
 void MissionManager::update() {
     FindPlayer();
-    if (Reset) dl::prefs().set_int(Kilit, 0);
-    Deger = dl::prefs().get_int(Kilit);
+    if (Kilit.empty()) {
+        // Without a key the level cannot be kept: nothing is read or written, all stay locked.
+        dl::log_once(describe() + ".Kilit", describe() + ".Kilit: no lock key named; the missions' progress is not kept");
+        Deger = 0;
+    } else {
+        if (Reset) dl::prefs().set_int(Kilit, 0);
+        Deger = dl::prefs().get_int(Kilit);
+    }
     // The arrow follows the car in every frame, shown or not; the checkpoint step aims it.
     if (Ok && Center) Ok->transform().set_position(Center->position() + dl::Vec3{0, ArrowHeight, 0});
     KilitKontrolFonksiyon();

@@ -209,4 +209,18 @@ TEST(MissionManager, AMissionWithoutMarkerRootOrCheckpointsSaysSoOnceAndTheRestR
     }
 }
 
+TEST(MissionManager, WithoutALockKeyItSaysSoOnceAndKeepsNoProgress) {
+    MissionWorld w(1);
+    w.m->Kilit = "";
+    w.start();
+    w.frames();
+    w.drive_through(w.checkpoint(0));
+    w.frames(3);
+    EXPECT_TRUE(w.success_shown()) << "the mission itself still finishes";
+    EXPECT_EQ(w.store.get_int(""), 0);
+    EXPECT_EQ(w.m->Deger, 0);
+    ASSERT_EQ(w.log.lines.size(), 1u);
+    EXPECT_NE(w.log.lines[0].find("MissionManager.Kilit"), std::string::npos);
+}
+
 }  // namespace
