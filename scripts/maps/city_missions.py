@@ -192,8 +192,21 @@ def result(name, title, color):
                          button("End", "END", (140, 70), (220, 64), [call("GorevBitir")])])
 
 
+# Turkish texts for a Turkish device; the countdown's text is the game's own in every language.
+TURKISH = {"Countdown": "Time: 00:60", "Panel/Title": "GÖREVLER",
+           "Panel/Hint": "Bir görev seç ve zamanı yen: her halka 5 saniye ekler",
+           "Panel/NextLevel/Label": "ON İKİSİ DE BİTTİ: SONRAKİ BÖLÜM AÇIK", "Panel/Start/Label": "BAŞLA",
+           "Panel/Close/Label": "KAPAT", "Success/Title": "GÖREV TAMAM", "Success/Restart/Label": "YENİDEN",
+           "Success/End/Label": "BİTİR", "TimeOut/Title": "SÜRE DOLDU", "TimeOut/Restart/Label": "YENİDEN",
+           "TimeOut/End/Label": "BİTİR"}
+TURKISH.update({f"Panel/Mission{m}/Label": f"GÖREV {m + 1}" for m in range(12)})
+
+
 def canvas():
-    return obj("MissionCanvas", components=[stretch(), {"type": "Canvas", "sort_order": 5}],
+    names = sorted(TURKISH)
+    language = {"type": "Language", "Texts": ["/MissionCanvas/" + n for n in names],
+                "Strings": [TURKISH[n] for n in names]}
+    return obj("MissionCanvas", components=[stretch(), {"type": "Canvas", "sort_order": 5}, language],
                children=[label("Countdown", "Time: 00:60", (0, 30), (360, 48), 34, anchor=(0.5, 0), enabled=False),
                          panel(), result("Success", "MISSION COMPLETE", "#7CE07C"),
                          result("TimeOut", "TIME OUT", "#FF6A4A")])
