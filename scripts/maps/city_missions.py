@@ -60,9 +60,10 @@ _ROUTES = [
 ]
 # In rising order: the town and the lot by turns at first, then the ramps, then long runs.
 ROUTES = [_ROUTES[k] for k in (0, 3, 1, 4, 2, 5, 6, 9, 7, 8, 10, 11)]
-# Where a player passes: on the start street just north of the start, and on the street from
-# the town's middle crossing to the lot (facing along it).
-ENTRIES = [((-20, -72), 0), ((20, -40), 90)]
+# Where a player passes: either way out of the first crossing north of the start, west into the
+# town and east toward the lot (facing along the street). Not on the start straight itself, so
+# the panel never covers the controls of a car just setting off.
+ENTRIES = [((-60, -40), 90), ((20, -40), 90)]
 
 
 def heading(a, b):

@@ -1,5 +1,5 @@
 #!/bin/bash
-# City's missions in a real window under Xvfb: driving into the entry point north of the start
+# City's missions in a real window under Xvfb: driving into the entry point west of the first crossing
 # opens the mission panel; START on mission 1 shows the ring ahead, the arrow and the countdown.
 # Usage: missions_window.sh DRIFTLINE SOURCE_DIR   (MISSION_SHOTS=DIR keeps the screenshots)
 set -u
@@ -16,7 +16,7 @@ cat > "$tmp/script.txt" <<SCRIPT
 pref set-int Controls 0
 load City
 frames 150
-set tag:Player Transform.position -20,0.4,-72
+set tag:Player Transform.position -60,0.4,-40
 frames 30
 expect /MissionCanvas/Panel GameObject.active == true
 screenshot $tmp/panel.png
