@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_parts import (Writer, box_collider, disc, group, heading_vector, kerbed_slab, mesh,  # noqa: E402
                          mesh_collider, num, obj, renderer, slab)
 import city_traffic  # noqa: E402
+from city_missions import missions  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUTPUT = os.path.join(HERE, "..", "..", "content", "scenes", "City.json")
@@ -530,7 +531,7 @@ def traffic_keep_out():
 def layout():
     roads, squares = country_roads()
     return ([countryside(squares)] + hills() + [ring_road()] + roads + [grid_streets(), blocks()] + drift_lot() +
-            [props(), obj("StartMarker", (-17, 0.05, -96), (0, 0, 0)), action_views()])
+            [props(), obj("StartMarker", (-17, 0.05, -96), (0, 0, 0)), action_views()] + missions())
 
 
 def main():

@@ -107,6 +107,16 @@ feat = next(o for o in objs if o["name"] == "Features")
 lang = next(c for c in feat["components"] if c["type"] == "Language")
 # Paths without a leading "/" start at the Features object, the template's root.
 texts = {p if p.startswith("/") else "/Features/" + p for p in lang["Texts"]}
+# Other parts of the map (the missions' canvas) carry language switches of their own.
+def switches(o):
+    for c in o.get("components", []):
+        if c["type"] == "Language" and o is not feat:
+            yield c
+    for k in o.get("children", []):
+        yield from switches(k)
+for o in objs:
+    for c in switches(o):
+        texts |= {p for p in c["Texts"] if p.startswith("/")}
 numbers = {"$0,000", "0,000", "000", "0", "Normal Drift!"}  # written by the dashboard every frame
 missing = []
 def walk(o, path):
