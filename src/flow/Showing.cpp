@@ -39,6 +39,8 @@ void Showing::awake() { GarageLookups(); }
 void Showing::update() {
     if (!KeepOne()) return;
     Internet = dl::network().online();
+    Arrived = &dl::active_scene() != LastScene;
+    LastScene = &dl::active_scene();
     const std::string& scene = dl::active_scene().name();
     if (scene == SceneNames::Garage) {
         GarageLookups();
@@ -98,7 +100,7 @@ void Showing::GarageBanners() {
 
 void Showing::MapBanners() {
     if (!Internet) return;
-    const bool loading = Shown(Loading);
+    const bool loading = Shown(Loading) || Arrived;
     const bool paused = Shown(Paused);
     if (loading == paused && Shown(Advertisement)) return;  // the fuel pause keeps its banners
     const bool wanted = loading != paused;
@@ -151,7 +153,7 @@ void Showing::FuelCountdown() {
         }
         if (Fueling) Fueling->fill_amount = a * kGaugePerSecond;
     }
-    if (Shown(Loading)) {
+    if (Shown(Loading) || Arrived) {
         if (FuelingOver) FuelingOver->set_enabled(false);
         Second = static_cast<float>(RestartValue());
     }

@@ -17,6 +17,7 @@
 #include "core/FieldList.h"
 #include "core/GameObject.h"
 #include "core/Ref.h"
+#include "core/Scene.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -61,6 +62,7 @@ public:
     void ClosePanelling();
 
     float saniye() const { return Saniye; }
+    dl::Image* fuel_gauge() const { return Fueling.get(); }
 
 private:
     bool KeepOne();
@@ -82,4 +84,8 @@ private:
     dl::Ref<dl::Image> Fueling;
     dl::Ref<AndroidPhone> Features;
     float Saniye = 5;
+    // The scene of the last frame step: the loading screen hides itself in a new scene's first
+    // frame, possibly before this step runs, so a scene just arrived counts as still loading.
+    const dl::Scene* LastScene = nullptr;
+    bool Arrived = false;
 };
