@@ -1,0 +1,417 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/Garage.json: the showroom (a lit room round a turning plinth), the menu
+camera, the twelve cars of the carousel and the garage's interface: money, the car's name as the
+header, next and previous, the buy dialog, lock overlays, the tuning page, the level list and
+the settings screen. Run it after changing the cars, their prices or the layout; a test checks
+the committed scene is what it writes.
+
+    python3 scripts/garage/garage.py [--output PATH]
+"""
+import argparse
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "scripts", "maps"))
+from scene_parts import Writer, mesh, num, obj, renderer, vec  # noqa: E402
+
+# The carousel, by car number: name (the header), what it is, drive layout, price in dollars.
+CARS = [
+    ("Pica", "SMALL HATCHBACK", "FWD", 0),
+    ("Ronda", "SALOON", "RWD", 0),
+    ("Kestrel", "COUPE", "RWD", 0),
+    ("Brisa", "HOT HATCH", "FWD", 4500),
+    ("Solano", "SPORTS SALOON", "RWD", 9000),
+    ("Mule", "PICKUP TRUCK", "RWD", 15000),
+    ("Thunderhead", "MUSCLE CAR", "RWD", 28000),
+    ("Corvo", "DRIFT COUPE", "RWD", 45000),
+    ("Strale", "SPORTS CAR", "RWD", 70000),
+    ("Falcata", "ROADSTER", "RWD", 110000),
+    ("Tempesta", "MID-ENGINE SUPER CAR", "RWD", 170000),
+    ("Zenith", "HYPER CAR", "RWD", 250000),
+]
+
+# Cars 3 and up join the carousel once their showroom models are in content/templates/cars/.
+CARS = CARS[:3]
+
+# The levels, one per map scene, in level order: scene name, title, what the player does there.
+LEVELS = [
+    ("City", "CITY", "A town round the drift lot, country roads with bends and a ring road 1.8 km "
+                     "across to drive flat out. Slide the car to earn money; a quarter of every "
+                     "drift's points is paid out."),
+]
+
+# Whether the scene loader's class-wide GameLoading is there for the map buttons to call.
+LOADER = True
+
+# Where the cars stand: the top of the turntable, the point the camera looks at above it.
+TURNTABLE_TOP = 0.26
+FOCUS_HEIGHT = 0.62
+
+# Colours of the interface.
+PLATE = "#0D1220C8"
+PLATE_SOLID = "#111726F2"
+PLATE_OPAQUE = "#111726"
+ACCENT = "#FF9E28"
+MONEY = "#8EF0A4"
+GREEN = "#2FB86A"
+RED = "#D8463C"
+WHITE = "#FFFFFF"
+MUTED = "#C9D2E0"
+OUTLINE = [0.03, 0.04, 0.08, 0.85]
+
+
+def thousands(price):
+    return "${:,}".format(price)
+
+
+# ---- interface pieces ----
+
+def rect(pos, size, anchor=(0, 0), pivot=None):
+    """A rect anchored at `anchor` of its parent (0,0 top left .. 1,1 bottom right), its pivot
+    at the same point unless given."""
+    pivot = anchor if pivot is None else pivot
+    return {"type": "UiRect", "anchor_min": vec(*anchor), "anchor_max": vec(*anchor), "pivot": vec(*pivot),
+            "anchored_position": vec(*pos), "size": vec(*size)}
+
+
+def stretch():
+    return {"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0, 0],
+            "anchored_position": [0, 0], "size": [0, 0]}
+
+
+def image(color, shape="rounded_rectangle", radius=16, raycast=False, **extra):
+    c = {"type": "Image", "color": color, "shape": shape, "raycast_target": raycast}
+    if shape == "rounded_rectangle":
+        c["corner_radius"] = num(radius)
+    c.update(extra)
+    return c
+
+
+def text(words, size, color=WHITE, align="center", bold=True, wrap=False):
+    c = {"type": "Text", "text": words, "font_size": num(size), "color": color, "bold": bold,
+         "alignment": align, "raycast_target": False, "outline": True, "outline_color": OUTLINE,
+         "outline_width": 1.6}
+    if wrap:
+        c["wrap"] = True
+    return c
+
+
+def call(target, operation, argument=None):
+    b = {"operation": operation}
+    if target is not None:
+        b = {"target": target, "operation": operation}
+    if argument is not None:
+        b["argument"] = argument
+    return b
+
+
+def show(target, on):
+    return call(target, "GameObject.set_active", on)
+
+
+def label(name, words, pos, size, font, anchor=(0, 0), **kw):
+    return obj(name, components=[rect(pos, size, anchor), text(words, font, **kw)])
+
+
+def button(name, words, pos, size, color, on_click, anchor=(0, 0), font=24, key=None, radius=18, children=()):
+    b = {"type": "Button", "pressed_tint": [0.75, 0.75, 0.75, 1], "on_click": on_click}
+    if key:
+        b["key"] = key
+    kids = [obj("Label", components=[stretch(), text(words, font)])] if words else []
+    return obj(name, components=[rect(pos, size, anchor), image(color, radius=radius, raycast=True), b],
+               children=kids + list(children))
+
+
+def arrow(name, shape, pos, anchor, on_click, key):
+    """A big round carousel arrow."""
+    return obj(name, components=[rect(pos, (96, 96), anchor), image("#0D1220B0", shape="circle", raycast=True),
+                                 {"type": "Button", "key": key, "pressed_tint": [1.5, 1.2, 0.6, 1], "on_click": on_click}],
+               children=[obj("Arrow", components=[rect((0, 0), (40, 40), (0.5, 0.5)),
+                                                  image(WHITE, shape=shape)])])
+
+
+# ---- the showroom ----
+
+def box(name, pos, size, color, emissive=None, shadows=True, rotation=None):
+    c = renderer(mesh("box", size=list(size), bevel=0.02 if min(size) > 0.1 else 0, color=color))
+    if emissive:
+        c["emissive"] = emissive
+    if not shadows:
+        c["cast_shadows"] = False
+    return obj(name, pos, rotation, components=[c])
+
+
+def disc(name, pos, radius, height, color, emissive=None, static=True):
+    c = renderer(mesh("cylinder", radius=radius, height=height, segments=64, color=color), static=static)
+    if emissive:
+        c["emissive"] = emissive
+    return obj(name, pos, components=[c])
+
+
+def showroom():
+    room = 13.0
+    wall_h = 7.0
+    floor = "#2B303B"
+    wall = "#5D6678"
+    strip = "#FFE7C2"
+    parts = [
+        box("Floor", (0, -0.05, 0), (2 * room, 0.1, 2 * room), floor),
+        disc("FloorInlay", (0, 0.005, 0), 5.2, 0.01, "#39404E"),
+        disc("PlinthGlow", (0, 0.03, 0), 3.45, 0.06, "#2A8AA6", emissive="#0E4A5C"),
+        disc("PlinthBase", (0, 0.08, 0), 3.35, 0.1, "#22262F"),
+    ]
+    for side, (pos, size) in {
+        "North": ((0, wall_h / 2, -room), (2 * room, wall_h, 0.3)),
+        "South": ((0, wall_h / 2, room), (2 * room, wall_h, 0.3)),
+        "West": ((-room, wall_h / 2, 0), (0.3, wall_h, 2 * room)),
+        "East": ((room, wall_h / 2, 0), (0.3, wall_h, 2 * room)),
+    }.items():
+        parts.append(box("Wall" + side, pos, size, wall))
+        # A skirting board and two light strips along every wall, just in front of it.
+        inward = (-pos[0] / room * 0.2, 0, -pos[2] / room * 0.2)
+        along = (size[0], size[2]) if size[0] > size[2] else (size[0], size[2])
+        for i, (height, thick, colour, glow) in enumerate([(0.15, 0.3, "#1B1F27", None),
+                                                           (2.6, 0.08, strip, "#C8A878"),
+                                                           (5.4, 0.08, "#4FE6FF", "#2E8CA8")]):
+            sx = along[0] if size[0] > size[2] else 0.1
+            sz = along[1] if size[2] > size[0] else 0.1
+            parts.append(box("Wall%sStrip%d" % (side, i), (pos[0] + inward[0], height, pos[2] + inward[2]),
+                             (sx, thick, sz), colour, emissive=glow, shadows=False))
+    # Lamp panels hang over the plinth; they light nothing, they only glow.
+    for i, (x, z) in enumerate([(-3, -3), (3, -3), (-3, 3), (3, 3)]):
+        parts.append(box("Lamp%d" % i, (x, 6.2, z), (2.4, 0.08, 0.5), "#FFF3DD", emissive="#FFE9C0", shadows=False))
+    # Display stands along the back walls, the garage's own furniture.
+    for i, (x, z, yaw) in enumerate([(-9, -11.5, 0), (-3, -11.5, 0), (-11.5, -6, 90), (-11.5, 2, 90)]):
+        parts.append(box("Stand%d" % i, (x, 0.45, z), (3.2, 0.9, 1.0), "#3A4252", rotation=(0, yaw, 0)))
+        parts.append(box("StandTop%d" % i, (x, 0.92, z), (3.3, 0.04, 1.1), ACCENT, emissive="#6A3A08",
+                         shadows=False, rotation=(0, yaw, 0)))
+    return parts
+
+
+def carousel():
+    cars = []
+    for i, (name, _, _, _) in enumerate(CARS):
+        cars.append({"template": "cars/Car%dShowroom" % i, "name": name})
+    turntable = obj("Turntable", components=[{"type": "Spinner", "axis": [0, 1, 0], "degrees_per_second": 9}],
+                    children=[disc("Plinth", (0, 0.2, 0), 3.1, 0.12, "#7E8696", static=False),
+                              obj("Cars", (0, TURNTABLE_TOP, 0), children=cars)])
+    return turntable
+
+
+# ---- the interface ----
+
+def top_bar():
+    """Money (top left, its plate taps the hidden cheat), the car's name and what it is (top
+    centre), the settings button (top right)."""
+    money = obj("MoneyPlate", components=[rect((20, 16), (250, 72)), image(PLATE, raycast=True),
+                                          {"type": "Button", "pressed_tint": [1, 1, 1, 1],
+                                           "on_click": [call("/Menu", "MainMenu.GameCheatsing")]}],
+                children=[label("Caption", "MONEY", (16, 8), (200, 18), 13, color=MUTED, align="left"),
+                          label("Money", "0$", (14, 26), (226, 40), 34, color=MONEY, align="left")])
+    features = []
+    for i, (name, kind, drive, _) in enumerate(CARS):
+        features.append(obj(name, active=False, components=[rect((0, 0), (600, 30), (0.5, 0))],
+                            children=[label("Kind", "%s  ·  %s" % (kind, drive), (0, 0), (600, 30), 18,
+                                            anchor=(0.5, 0), color=ACCENT)]))
+    header = obj("Title", components=[rect((0, 14), (620, 100), (0.5, 0)), image(PLATE, radius=20)],
+                 children=[label("Header", "", (0, 8), (600, 52), 44, anchor=(0.5, 0)),
+                           obj("Features", components=[rect((0, 62), (600, 30), (0.5, 0))], children=features)])
+    settings = button("SettingsButton", "SETTINGS", (-20, 16), (190, 56), "#0D1220C8",
+                      [show("/Canvas/Settings", True)], anchor=(1, 0), font=20, key="Escape")
+    return [money, header, settings]
+
+
+def tabs():
+    names = ["/Canvas/Cars", "/Canvas/Tuning", "/Canvas/Levels", "/Canvas/Settings"]
+
+    def only(n):
+        return [show(p, i == n) for i, p in enumerate(names)]
+    out = []
+    for i, words in enumerate(["CARS", "TUNING", "LEVELS"]):
+        out.append(button("Tab" + words.title(), words, (20, 104 + 60 * i), (170, 50), "#1B2234E0", only(i), font=19))
+    return obj("Tabs", components=[stretch()], children=out)
+
+
+def buy_page(i, name, price):
+    """What shows under car i: its lock overlay while it is not owned (padlock, price, buy button),
+    an opaque bar that covers the drive button, so a car is bought before it is driven; and its
+    buy dialog."""
+    me = "/Canvas/Cars/Buying/%s" % name
+    lock = obj("Lock", components=[rect((-20, -20), (700, 104), (1, 1)), image(PLATE_OPAQUE, radius=22, raycast=True)],
+               children=[obj("Padlock", components=[rect((18, 0), (72, 72), (0, 0.5)),
+                                                    image("#262D3D", shape="circle", padlock=True,
+                                                          padlock_color=ACCENT)]),
+                         label("Caption", "LOCKED  ·  PRICE", (106, 16), (300, 20), 14, color=MUTED, align="left"),
+                         obj("Price", components=[rect((104, 38), (300, 50)),
+                                                  text(thousands(price), 40, color=MONEY, align="left"),
+                                                  {"type": "PriceTag", "Price": price, "Label": me + "/Lock/Price"}]),
+                         button("Buy", "BUY", (-16, 0), (220, 72), GREEN,
+                                [call("/Menu", "CaringLockedSystem.QueryChoice", i), show(me + "/Dialog", True)],
+                                anchor=(1, 0.5), font=30)])
+    dialog = obj("Dialog", active=False, components=[stretch(), image("#05070CB0", shape="rectangle", raycast=True)],
+                 children=[obj("Box", components=[rect((0, 0), (560, 300), (0.5, 0.5)), image(PLATE_SOLID, radius=26, raycast=True)],
+                               children=[label("Question", "BUY THE %s?" % name.upper(), (0, 30), (520, 44), 32, anchor=(0.5, 0)),
+                                         obj("Price", components=[rect((0, 90), (520, 64), (0.5, 0)),
+                                                                  text(thousands(price), 52, color=MONEY),
+                                                                  {"type": "PriceTag", "Price": price,
+                                                                   "Label": me + "/Dialog/Box/Price"}]),
+                                         button("Confirm", "BUY", (40, -30), (220, 72), GREEN,
+                                                [call("/Menu", "CaringLockedSystem.Purchased"), show(me + "/Dialog", False)],
+                                                anchor=(0, 1), font=28, key="Return"),
+                                         button("Cancel", "CANCEL", (-40, -30), (220, 72), "#4A5366",
+                                                [call("/Menu", "CaringLockedSystem.NotPurchased"), show(me + "/Dialog", False)],
+                                                anchor=(1, 1), font=24, key="Backspace")])])
+    return obj(name, active=False, components=[stretch()], children=[lock, dialog])
+
+
+def cars_panel():
+    pages = [buy_page(i, name, price) for i, (name, _, _, price) in enumerate(CARS)]
+    return obj("Cars", components=[stretch()], children=[
+        arrow("Previous", "arrow_left", (40, 40), (0, 0.5), [call("/Menu", "MainMenu.Changening", False)], "Left"),
+        arrow("Next", "arrow_right", (-40, 40), (1, 0.5), [call("/Menu", "MainMenu.Changening", True)], "Right"),
+        button("Front", "FRONT", (20, -28), (120, 52), "#1B2234E0", [call("/Menu", "MainMenu.CaringTranslate", False)],
+               anchor=(0, 1), font=18),
+        button("Rear", "REAR", (150, -28), (120, 52), "#1B2234E0", [call("/Menu", "MainMenu.CaringTranslate", True)],
+               anchor=(0, 1), font=18),
+        button("Drive", "DRIVE  ›", (-36, -36), (220, 72), ACCENT,
+               [show("/Canvas/Cars", False), show("/Canvas/Levels", True)], anchor=(1, 1), font=28),
+        obj("Buying", components=[stretch()], children=pages),
+    ])
+
+
+def tuning_panel():
+    return obj("Tuning", active=False, components=[stretch()], children=[
+        obj("Page", components=[rect((0, -28), (640, 150), (0.5, 1)), image(PLATE_SOLID, radius=22)],
+            children=[label("Title", "TUNING", (0, 20), (600, 40), 30, anchor=(0.5, 0)),
+                      label("Text", "Paint, wheels, spoilers, neon, hoods, roofs and glass tint are on their way.",
+                            (0, 66), (580, 60), 18, anchor=(0.5, 0), color=MUTED, bold=False, wrap=True)])])
+
+
+def map_button(level, scene_name):
+    """The map button: picks the level and starts its map through the loading screen."""
+    picked = [call("/Levels", "Levels.LevelSec", level), call("/Levels", "Levels.Task")]
+    if not LOADER:
+        return picked
+    return picked + [call(None, "Loading.GameLoading", scene_name)]
+
+
+def levels_panel():
+    cards, tasks = [], []
+    for n, (scene, title, about) in enumerate(LEVELS):
+        cards.append(button("Level" + scene, None, (20 + 300 * n, 20), (280, 200), "#1B2234F0",
+                            [call("/Levels", "Levels.LevelSec", n), call("/Levels", "Levels.Task")], radius=22,
+                            children=[obj("Picture", components=[rect((0, 14), (250, 110), (0.5, 0)),
+                                                                 image("#3E7FC8", radius=14)],
+                                          children=[obj("Road", components=[rect((0, 0), (250, 26), (0.5, 0.5)),
+                                                                            image("#3A4150", shape="rectangle")]),
+                                                    obj("Line", components=[rect((0, 0), (250, 4), (0.5, 0.5)),
+                                                                            image("#F2D04A", shape="rectangle")])]),
+                                      label("Title", title, (0, 136), (260, 40), 28, anchor=(0.5, 0))]))
+        tasks.append(obj(scene + "Task", active=False,
+                         components=[rect((-20, 120), (440, 420), (1, 0)), image(PLATE_SOLID, radius=22)],
+                         children=[label("Title", title, (24, 20), (392, 40), 32, align="left"),
+                                   label("Mode", "FREE DRIVE", (24, 62), (392, 24), 16, color=ACCENT, align="left"),
+                                   label("About", about, (24, 96), (392, 200), 18, color=MUTED, bold=False,
+                                         align="top_left", wrap=True),
+                                   button("Play", "DRIVE", (0, -24), (300, 76), ACCENT, map_button(n, scene),
+                                          anchor=(0.5, 1), font=30)]))
+    heading = obj("Heading", components=[rect((210, 100), (280, 34)), image(PLATE, radius=12)],
+                  children=[label("Label", "CHOOSE A LEVEL", (14, 3), (260, 28), 20, color=ACCENT, align="left")])
+    scroll = obj("List", components=[rect((210, 136), (600, 240)), image("#00000000", shape="rectangle", raycast=True),
+                                     {"type": "ScrollView", "content": "/Canvas/Levels/List/Content", "vertical": False}],
+                 children=[obj("Content", components=[rect((0, 0), (max(600, 20 + 300 * len(LEVELS)), 240))],
+                               children=cards)])
+    return obj("Levels", active=False, components=[stretch()], children=[heading, scroll] + tasks)
+
+
+def settings_panel():
+    """The maps' pause menu, as the garage's settings screen."""
+    return {"template": "map/PauseMenu", "name": "Settings", "active": False, "overrides": {
+        "Panel/Title": {"components": [{"type": "Text", "text": "SETTINGS"}]},
+        "Panel/Subtitle": {"components": [{"type": "Text", "text": "GARAGE"}]},
+        "Panel/Resume/Label": {"components": [{"type": "Text", "text": "BACK"}]},
+    }}
+
+
+def canvas():
+    return obj("Canvas", tag="Canvas", components=[
+        {"type": "Canvas", "sort_order": 0, "scale_mode": "match_height", "reference_size": [1280, 720]}],
+        children=[cars_panel(), tuning_panel(), levels_panel(), tabs()] + top_bar() + [settings_panel()])
+
+
+def menu():
+    cars = ["/Turntable/Cars/%s" % name for name, _, _, _ in CARS]
+    return obj("Menu", components=[
+        {"type": "MainMenu",
+         "Paneling": ["/Canvas/Cars", "/Canvas/Tuning", "/Canvas/Levels", "/Canvas/Settings"],
+         "Scrolling": ["/Canvas/Levels/List"],
+         "Header": "/Canvas/Title/Header", "Moneying": "/Canvas/MoneyPlate/Money",
+         "Database0": "Cashing", "Reset0": False,
+         "Cars": cars,
+         "Features": ["/Canvas/Title/Features/%s" % name for name, _, _, _ in CARS],
+         "Database1": "Playing", "Reset1": False},
+        {"type": "CaringLockedSystem",
+         "Nexting": ["/Canvas/Cars/Buying/%s" % name for name, _, _, _ in CARS],
+         "Lockeds": ["/Canvas/Cars/Buying/%s/Lock" % name for name, _, _, _ in CARS],
+         "Database": ["Car%d" % i for i in range(len(CARS))],
+         "Prices": [price for _, _, _, price in CARS],
+         "Audios": ["/Menu/Bought", "/Menu/Refused"],
+         "Reset": False},
+        {"type": "GameSettings",
+         "Kaydirici": ["/Canvas/Settings/Panel/%s/Track" % n for n in ("Music", "Sound", "ViewDistance")],
+         "Isaretleyici": ["/Canvas/Settings/Panel/%s/Choice" % n
+                          for n in ("Traffic", "Quality", "Controls", "Resolution", "ColourCorrection")],
+         "Kameralar": ["/MenuCamera"], "Muzik": "/Music", "Intelligence": None},
+    ], children=[
+        obj("Bought", components=[{"type": "AudioSource", "clip": "purchase", "volume": 0.9}]),
+        obj("Refused", components=[{"type": "AudioSource", "clip": "refusal", "volume": 0.9}]),
+    ])
+
+
+def levels():
+    # City, level 0, is always open, so it has no overlay; later levels list theirs here.
+    return obj("Levels", tag="Levels", components=[
+        {"type": "Levels", "Tasks": ["/Canvas/Levels/%sTask" % scene for scene, _, _ in LEVELS],
+         "Lockeds": [None] + ["/Canvas/Levels/List/Content/Level%s/Lock" % scene for scene, _, _ in LEVELS[1:]],
+         "Reset": False}])
+
+
+def scene():
+    return [
+        obj("DefaultSettings", components=[{"type": "DefaultSettings", "Preset": 1}]),
+        obj("Sun", rotation=(52, -140, 0), components=[
+            {"type": "Light", "color": [1.0, 0.95, 0.86, 1], "intensity": 1.05, "shadows": True, "shadow_strength": 0.55}]),
+        obj("Environment", components=[
+            {"type": "Environment", "ambient_color": [0.5, 0.53, 0.6, 1], "sky_top_color": [0.16, 0.18, 0.23, 1],
+             "sky_horizon_color": [0.3, 0.33, 0.4, 1], "fog": False}]),
+        obj("Music", components=[{"type": "AudioSource", "clip": "music", "loop": True, "volume": 0.6,
+                                  "play_on_awake": True}]),
+        obj("MenuCamera", (AnimScreenX, 0.7, 4), components=[
+            {"type": "Camera", "field_of_view": 48, "far_clip": 200, "clear_color": [0.16, 0.18, 0.23, 1]},
+            {"type": "AnimScreen", "Cam": "/MenuCamera", "Up": True, "LeftRight": True},
+            {"type": "LookPlayer"}]),
+        # What the camera looks at: the middle of the car on the turntable.
+        obj("CarFocus", (0, FOCUS_HEIGHT, 0), tag="Player"),
+        carousel(),
+    ] + showroom() + [menu(), levels(), canvas()]
+
+
+AnimScreenX = 4.37286
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--output", default=os.path.join(ROOT, "content", "scenes", "Garage.json"))
+    args = parser.parse_args()
+    for i in range(len(CARS)):
+        template = os.path.join(ROOT, "content", "templates", "cars", "Car%dShowroom.json" % i)
+        if not os.path.exists(template):
+            print("garage.py: warning: %s is missing; the scene will not load without it" % os.path.relpath(template, ROOT),
+                  file=sys.stderr)
+    Writer().dump(scene(), args.output)
+
+
+if __name__ == "__main__":
+    main()
