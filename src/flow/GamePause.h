@@ -5,7 +5,7 @@
 // while the menu was open (a restart sets the time scale to 1) wins: the menu leaves its value.
 //
 // The pause button toggles the menu through `Toggle` (it carries the Escape key, so Escape opens
-// and closes it); the menu's resume button calls `Resume`.
+// and closes it); the menu's resume button hides the menu, which gives the game back.
 #include "core/Component.h"
 
 class GamePause final : public dl::Behaviour {
