@@ -107,7 +107,14 @@ feat = next(o for o in objs if o["name"] == "Features")
 lang = next(c for c in feat["components"] if c["type"] == "Language")
 # Paths without a leading "/" start at the Features object, the template's root.
 texts = {p if p.startswith("/") else "/Features/" + p for p in lang["Texts"]}
+# Objects of their own (the ad object) carry a language switch of their own.
+for o in objs:
+    for c in o.get("components", []):
+        if c["type"] == "Language" and o is not feat:
+            texts |= {p if p.startswith("/") else f"/{o['name']}/" + p for p in c["Texts"]}
 numbers = {"$0,000", "0,000", "000", "0", "Normal Drift!"}  # written by the dashboard every frame
+# Lines the ad director writes in the game's own words while the fuel stop runs.
+texts |= {"/Admob/FuelWarning", "/Admob/FuelPanel/Card/Line"}
 missing = []
 def walk(o, path):
     p = f"{path}/{o['name']}"
