@@ -132,7 +132,9 @@ void Showing::FuelCountdown() {
             FuelingOver->text = "Fuel is running out, please wait. " + dl::format_number(Saniye, "0");
         }
         float a = Second;
+        bool refuelling = false;
         if (a > 1 && a <= kWarningSeconds) {
+            refuelling = true;
             Second -= kPauseRate * dt;
             SetShown(Missions, false);
             dl::set_time_scale(kPauseTimeScale);
@@ -143,7 +145,9 @@ void Showing::FuelCountdown() {
             SetBanners(true);
             a = Second;
         }
-        if (a > 0 && a <= 1) {
+        // A long frame (the first of the pause still runs at full speed) can take the count past
+        // 0 in one step; it is refuelled all the same rather than left paused for good.
+        if ((a > 0 || refuelling) && a <= 1) {
             SetBanners(false);
             if (auto* ad = get_component<Interstitial>()) ad->InterstitialShowAds();
             SetShown(Exit, true);

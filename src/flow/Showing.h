@@ -10,7 +10,8 @@
 // itself, ad components and all, on its first frame step.
 //
 // Boundaries of the countdown: a `Second` of exactly 5 starts the fuel pause, and exactly 1 during
-// the pause counts as refuelled, so no value stalls the countdown between its phases.
+// the pause counts as refuelled, so no value stalls the countdown between its phases; so does a
+// count the pause takes below 0 in one long frame.
 #include <string>
 
 #include "core/Component.h"

@@ -116,6 +116,16 @@ INSTANTIATE_TEST_SUITE_P(Table, FuelBoundaries,
                                          BoundaryCase{{"WaitingForCloseAt8"}, 8.0f, true, false, true}),
                          dl::test::case_name);
 
+TEST_F(AdsWorld, ALongFrameAsThePauseBeginsStillRefuels) {
+    online(true);
+    enter_map(40);
+    director()->Second = 4.9f;
+    world.frames(1, 0.2f);  // at full speed: the count falls by 6, past 0
+    EXPECT_TRUE(director()->Exit->active_self());
+    EXPECT_EQ(director()->Loadings->text, "Fuel was taken!");
+    EXPECT_FLOAT_EQ(director()->Second, 40);
+}
+
 TEST_F(AdsWorld, ARestartValueBelowFiveStartsTheNextPauseAtOnce) {
     online(true);
     enter_map(3);
