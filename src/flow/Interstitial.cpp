@@ -2,8 +2,12 @@
 
 #include "core/Registry.h"
 #include "services/AdvertisingService.h"
+#include "services/HouseAds.h"
 
-void Interstitial::start() { YeniReklamAl(); }
+void Interstitial::start() {
+    if (auto* house = dynamic_cast<dl::HouseAds*>(&dl::ads()); house && !Promotions.empty()) house->set_promotions(Promotions);
+    YeniReklamAl();
+}
 
 void Interstitial::YeniReklamAl() {
     // The previous ad's close subscription goes with it; the new one answers the next close.

@@ -3,14 +3,18 @@
 // loaded as soon as the player closes it. Each request waits on its own until an ad is loaded;
 // there is no time limit.
 #include <string>
+#include <vector>
 
 #include "core/Component.h"
 #include "core/FieldList.h"
 #include "services/CallbackList.h"
 
-#define INTERSTITIAL_FIELDS(FIELD) \
-    /* The provider's ad unit; house ads do not need one. */ \
-    FIELD(std::string, ApplicationID)
+#define INTERSTITIAL_FIELDS(FIELD)                                      \
+    /* The provider's ad unit; house ads do not need one. */             \
+    FIELD(std::string, ApplicationID)                                    \
+    /* What our own house ads promote (cars, maps, the garage), given to \
+       them when this component starts; empty leaves them as they are. */ \
+    FIELD(std::vector<std::string>, Promotions)
 
 class Interstitial final : public dl::Behaviour {
 public:
