@@ -20,6 +20,7 @@ sys.dont_write_bytecode = True  # run from the tests too: leave no caches in the
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_parts import (Writer, box_collider, disc, group, heading_vector, kerbed_slab, mesh,  # noqa: E402
                          mesh_collider, num, obj, renderer, slab)
+import city_traffic  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUTPUT = os.path.join(HERE, "..", "..", "content", "scenes", "City.json")
@@ -512,6 +513,20 @@ def action_views():
     return group("ActionViews", [obj(f"View{k}", p, components=[]) for k, p in enumerate(spots)])
 
 
+# ---- traffic ----
+
+def traffic_keep_out():
+    """What traffic must keep off: every block's pavement and the drift lot's grounds."""
+    rects = []
+    for x0, x1 in zip(NS_X, NS_X[1:]):
+        for z0, z1 in zip(EW_Z, EW_Z[1:]):
+            if not in_lot(x0, x1, z0, z1):
+                rects.append((x0 + STREET_WIDTH / 2, z0 + STREET_WIDTH / 2, x1 - STREET_WIDTH / 2, z1 - STREET_WIDTH / 2))
+    rects.append((LOT_X[0] + STREET_WIDTH / 2, LOT_Z[0] + STREET_WIDTH / 2, LOT_X[1] - STREET_WIDTH / 2,
+                  LOT_Z[1] - STREET_WIDTH / 2))
+    return rects
+
+
 def layout():
     roads, squares = country_roads()
     return ([countryside(squares)] + hills() + [ring_road()] + roads + [grid_streets(), blocks()] + drift_lot() +
@@ -530,7 +545,10 @@ def main():
         sys.exit(f"city.py: {args.furniture}: cannot read the map's furniture ({e})")
     for o in furniture:
         o["furniture"] = True
-    Writer().dump(layout() + furniture, args.output)
+    # The furniture's empty traffic root, which the settings point at, gets the loops and cars.
+    traffic = city_traffic.traffic(PITCH / 2, BLOCK / 2, traffic_keep_out())
+    furniture = [traffic if o.get("name") == "Traffic" else o for o in furniture]
+    Writer().dump(layout() + city_traffic.police() + furniture, args.output)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,162 @@
+// Traffic and the police on the CPU.
+//
+// BM_CityFrame: a frame of headless City with every engine system, in three kinds of frames measured
+// in the same run: everything on; traffic and police hidden; and those hidden with the player's
+// car too. The differences are the traffic's and police car's cost per frame (their forward and
+// wheel rays and their bodies in the physics included; goal under 0.3 ms) and, beside it, the
+// player car's (its step and its body).
+// BM_TrafficPerCar: N traffic cars from the real templates on flat ground, each on a loop of its
+// own, so the cost per car can be read as the count grows (10 / 50 / 200): it should stay flat.
+// BM_HeadlessMinuteWithTraffic: the headless minute on City with traffic and police, as a multiple
+// of real time (goal above 100x).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/ContentLibrary.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Modules.h"
+#include "core/Scene.h"
+#include "data/GameSettings.h"
+#include "input/Input.h"
+#include "ui/FontFolder.h"
+#include "world/Artificial.h"
+
+#include "platform/physics/test_track.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct HeadlessEngine {
+    dl::ContentLibrary content{std::string(DL_SOURCE_DIR) + "/content"};
+    std::unique_ptr<dl::Engine> engine = std::make_unique<dl::Engine>(1);
+    std::vector<std::unique_ptr<dl::System>> systems;
+
+    HeadlessEngine() {
+        dl::set_font_folder(std::string(DL_SOURCE_DIR) + "/content/fonts");
+        engine->set_content(&content);
+        engine->set_blocking_loads(true);
+        dl::RunOptions options;
+        for (const auto& f : dl::system_factories())
+            if (auto s = f.make(*engine, options)) {
+                engine->add_system(*s);
+                systems.push_back(std::move(s));
+            }
+    }
+    ~HeadlessEngine() {
+        engine.reset();  // objects go before the systems they talk to
+        systems.clear();
+    }
+    bool load(const char* scene) {
+        auto load = engine->load_scene_async(scene);
+        while (!load->done && !load->failed) engine->frame(kFrame);
+        return load->done && !load->failed;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine->frame(kFrame);
+    }
+};
+
+void set_active(dl::Scene& scene, const char* path, bool on) {
+    if (dl::GameObject* go = scene.find_path(path)) go->set_active(on);
+}
+
+// state.range(0): 0 everything, 1 without traffic and police, 2 without the player's car too,
+// 3 traffic without the police, 4 the police without traffic.
+void BM_CityFrame(benchmark::State& state) {
+    HeadlessEngine city;
+    if (!city.load("City")) {
+        state.SkipWithError("City did not load");
+        return;
+    }
+    dl::Scene& scene = city.engine->scene();
+    // The settings would show the traffic again every frame: they keep still here, in every kind.
+    if (dl::GameObject* features = scene.find_with_tag("Features"))
+        if (auto* settings = features->get_component<GameSettings>()) settings->set_enabled(false);
+    const long kind = state.range(0);
+    set_active(scene, "/Traffic", kind == 0 || kind == 3);
+    set_active(scene, "/Police", kind == 0 || kind == 4);
+    if (state.range(0) == 2)
+        if (dl::GameObject* car = scene.find_with_tag("Player")) car->set_active(false);
+    // The player's car stands at the start (a car under way soon crashes, and its sparks would be
+    // counted against whichever kind met them); the police car is on its way to it.
+    city.frames(120);
+    for (auto _ : state) city.engine->frame(kFrame);
+    state.counters["objects"] = static_cast<double>(scene.object_count());
+}
+BENCHMARK(BM_CityFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Cars 8 m apart side by side, each driving its own 300 m out-and-back loop, so no ray meets
+// another car and every car does the same work.
+void BM_TrafficPerCar(benchmark::State& state) {
+    HeadlessEngine world;
+    dl::Scene& scene = world.engine->reset_scene("Flat");
+    dl::test::add_ground(scene, 4000, 40, "Road");
+    const int cars = static_cast<int>(state.range(0));
+    for (int i = 0; i < cars; ++i) {
+        const float x = -800 + 8.0f * static_cast<float>(i);
+        dl::GameObject& a = scene.create_object("A" + std::to_string(i));
+        a.transform().set_position({x, 0.7f, 150});
+        dl::GameObject& b = scene.create_object("B" + std::to_string(i));
+        b.transform().set_position({x, 0.7f, -150});
+        dl::GameObject* car = world.engine->instantiate("traffic/HatchbackRed", {x, 0.7f, -140}, dl::Quat::identity());
+        if (!car) {
+            state.SkipWithError("the traffic template did not load");
+            return;
+        }
+        auto* ai = car->get_component<Artificial>();
+        ai->Noktalar = {dl::Ref<dl::Transform>(a.transform()), dl::Ref<dl::Transform>(b.transform())};
+    }
+    world.frames(60);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        world.engine->frame(kFrame);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (cars > 0) state.counters["per_car_us"] = seconds * 1e6 / static_cast<double>(state.iterations()) / cars;
+}
+BENCHMARK(BM_TrafficPerCar)->Arg(0)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// One minute of game time per iteration: full throttle, a handbrake turn, then cruising.
+void BM_HeadlessMinuteWithTraffic(benchmark::State& state) {
+    HeadlessEngine city;
+    if (!city.load("City")) {
+        state.SkipWithError("City did not load");
+        return;
+    }
+    dl::Scene& scene = city.engine->scene();
+    // A store that was never set up hides the traffic (the first-run value): show it for good.
+    if (dl::GameObject* features = scene.find_with_tag("Features"))
+        if (auto* settings = features->get_component<GameSettings>()) settings->set_enabled(false);
+    set_active(scene, "/Traffic", true);
+    set_active(scene, "/Police", true);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        dl::input().press_key("W");
+        city.frames(1800);
+        dl::input().press_key("Space");
+        dl::input().press_key("A");
+        city.frames(300);
+        dl::input().release_key("Space");
+        dl::input().release_key("A");
+        city.frames(1500);
+        dl::input().release_key("W");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const dl::GameObject* traffic = scene.find_path("/Traffic");
+    state.counters["traffic_shown"] = traffic && traffic->active_in_hierarchy() ? 1 : 0;
+    state.counters["times_real_time"] = 60.0 * static_cast<double>(state.iterations()) / seconds;
+    state.counters["objects"] = static_cast<double>(scene.object_count());
+}
+BENCHMARK(BM_HeadlessMinuteWithTraffic)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
