@@ -291,7 +291,8 @@ def map_button(level, scene_name):
     picked = [call("/Levels", "Levels.LevelSec", level), call("/Levels", "Levels.Task")]
     if not LOADER:
         return picked
-    return picked + [call(None, "Loading.GameLoading", scene_name)]
+    # Through the level actions, which bring up an ad first when online.
+    return picked + [call("/Levels", "LoadedLevel.MapSelectedGameAds", scene_name)]
 
 
 def levels_panel():
@@ -329,6 +330,8 @@ def settings_panel():
         "Panel/Title": {"components": [{"type": "Text", "text": "SETTINGS"}]},
         "Panel/Subtitle": {"components": [{"type": "Text", "text": "GARAGE"}]},
         "Panel/Resume/Label": {"components": [{"type": "Text", "text": "BACK"}]},
+        # The garage has no map to restart.
+        "Panel/Restart": {"active": False},
     }}
 
 
@@ -372,7 +375,8 @@ def levels():
     return obj("Levels", tag="Levels", components=[
         {"type": "Levels", "Tasks": ["/Canvas/Levels/%sTask" % scene for scene, _, _ in LEVELS],
          "Lockeds": [None] + ["/Canvas/Levels/List/Content/Level%s/Lock" % scene for scene, _, _ in LEVELS[1:]],
-         "Reset": False}])
+         "Reset": False},
+        {"type": "LoadedLevel"}])
 
 
 def scene():
@@ -392,7 +396,7 @@ def scene():
         # What the camera looks at: the middle of the car on the turntable.
         obj("CarFocus", (0, FOCUS_HEIGHT, 0), tag="Player"),
         carousel(),
-    ] + showroom() + [menu(), levels(), canvas()]
+    ] + showroom() + [menu(), levels(), canvas(), {"template": "flow/Admob"}]
 
 
 AnimScreenX = 4.37286

@@ -69,7 +69,8 @@ for second in range(600):
         print("dump")
 PY
 
-"$driftline" --headless --seed 5 --data-dir "$work/data" --content "$source_dir/content" --scene Bos \
+# Offline: online, the fuel stops would hold the game at a crawl for most of the ten minutes.
+"$driftline" --headless --offline --seed 5 --data-dir "$work/data" --content "$source_dir/content" --scene Bos \
     --script "$work/script.txt" >"$work/out.jsonl"
 
 python3 - "$work/out.jsonl" "$city" <<'PY'

@@ -107,17 +107,21 @@ feat = next(o for o in objs if o["name"] == "Features")
 lang = next(c for c in feat["components"] if c["type"] == "Language")
 # Paths without a leading "/" start at the Features object, the template's root.
 texts = {p if p.startswith("/") else "/Features/" + p for p in lang["Texts"]}
-# Other parts of the map (the missions' canvas) carry language switches of their own.
-def switches(o):
+# Other parts of the map (the missions' canvas, the ad object) carry language switches of their
+# own; their relative paths start at the object that carries the switch.
+def switches(o, path):
+    here = f"{path}/{o['name']}"
     for c in o.get("components", []):
         if c["type"] == "Language" and o is not feat:
-            yield c
+            yield here, c
     for k in o.get("children", []):
-        yield from switches(k)
+        yield from switches(k, here)
 for o in objs:
-    for c in switches(o):
-        texts |= {p for p in c["Texts"] if p.startswith("/")}
+    for here, c in switches(o, ""):
+        texts |= {p if p.startswith("/") else f"{here}/" + p for p in c["Texts"]}
 numbers = {"$0,000", "0,000", "000", "0", "Normal Drift!"}  # written by the dashboard every frame
+# Lines the ad director writes in the game's own words while the fuel stop runs.
+texts |= {"/Admob/FuelWarning", "/Admob/FuelPanel/Card/Line"}
 missing = []
 def walk(o, path):
     p = f"{path}/{o['name']}"

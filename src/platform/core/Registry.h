@@ -159,12 +159,15 @@ public:
             (static_cast<T&>(c).*fn)(v);
         });
     }
-    TypeBuilder& op(std::string name, void (T::*fn)(const std::string&)) {
-        return add_op(std::move(name), ArgKind::String, [fn](Component& c, const Json& j) {
+    // `names` says what the argument names (a scene), so content binding it is checked at load.
+    TypeBuilder& op(std::string name, void (T::*fn)(const std::string&), ArgNames names = ArgNames::Nothing) {
+        add_op(std::move(name), ArgKind::String, [fn](Component& c, const Json& j) {
             std::string v;
             FieldTraits<std::string>::from_json(j, v, RefResolver::none());
             (static_cast<T&>(c).*fn)(v);
         });
+        info_.operations.back().names = names;
+        return *this;
     }
 
     // Class-wide operations: a static function of the type, called without an object.
