@@ -1,9 +1,11 @@
 #pragma once
 // Content for tests: the game's own content/ folder, throw-away content folders written by a
 // test, and loading a scene through the engine's frames the way the game does.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Engine.h"
@@ -34,10 +36,14 @@ private:
 // at most. `progress`, when given, gets the load's progress after every frame.
 inline std::shared_ptr<SceneLoad> run_load(Engine& engine, const std::string& name,
                                            std::vector<float>* progress = nullptr) {
+    // Files are read on a worker thread: wait on the clock, since a busy machine can run any
+    // number of quick empty frames before the reader gets its turn.
     auto load = engine.load_scene_async(name);
-    for (int i = 0; i < 1'000'000 && !load->done && !load->failed; ++i) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!load->done && !load->failed && std::chrono::steady_clock::now() < give_up) {
         engine.frame(1 / 60.f);
         if (progress) progress->push_back(load->progress);
+        std::this_thread::yield();
     }
     return load;
 }

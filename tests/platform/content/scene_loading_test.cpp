@@ -2,6 +2,9 @@
 // (also forward ones), awake after wiring, progress and activation.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "content/ContentLibrary.h"
 #include "content/SceneFileBuilder.h"
 #include "content_test_components.h"
@@ -101,9 +104,13 @@ TEST_F(SceneLoading, ProgressRisesToOneAndActivationWaitsAtNinetyPercent) {
     auto load = engine.load_scene_async("Basic");
     load->allow_activation = false;
     std::vector<float> seen;
-    for (int i = 0; i < 100000 && load->progress < 0.9f; ++i) {
+    // The file is read on a worker thread, so wait on the clock, not on a count of frames: an
+    // empty frame is so quick that a busy machine can run any number of them before it gets there.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (load->progress < 0.9f && std::chrono::steady_clock::now() < give_up) {
         engine.frame(1 / 60.f);
         seen.push_back(load->progress);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     for (int i = 0; i < 5; ++i) engine.frame(1 / 60.f);
     EXPECT_FLOAT_EQ(load->progress, 0.9f);
