@@ -38,7 +38,7 @@ CARS = [
         "tune": {"mass": 1100, "center_of_mass": [0, 0.32, 0.15], "drive": "FWD", "steer_angle": 32,
                  "gears": [22, 45, 70, 95, 125, 200], "torque": 1100, "max_speed": 120, "brake": 900,
                  "anti_roll": 9000, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
-                 "rear_sideways_grip": 1.03},
+                 "rear_sideways_grip": None},
     },
     {   # 1: a rear-driven saloon with a boot spoiler
         "name": "Ronda", "price": 0,
@@ -52,7 +52,7 @@ CARS = [
         "spoiler": {"width": 1.5, "height": 0.24, "chord": 0.3, "style": 1, "color": "#121214", "from_tail": 0.27},
         "tyre_smoke": {"rate": 18, "max_particles": 60},
         "tune": {"mass": 1250, "center_of_mass": [0, 0.3, 0.25], "drive": "RWD", "steer_angle": 30,
-                 "gears": [30, 58, 86, 114, 142, 215], "torque": 1500, "max_speed": 140, "brake": 1120,
+                 "gears": [30, 58, 86, 114, 142, 215], "torque": 1500, "max_speed": 140, "brake": 1200,
                  "anti_roll": 10000, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
                  "rear_sideways_grip": 1.15},
     },

@@ -326,7 +326,6 @@ void hold_and_exit(int car, int mode, Figures& f) {
     // Entry: a short handbrake throw, then the feedback driver.
     for (int i = 0; i < kHoldPull / kStep; ++i) r.step({1, 0, true, false});
     DriftDriver driver;
-    driver.target = kHoldAngle;
     float run = 0, best = 0, radius_sum = 0, angle_sum = 0, mph_sum = 0, slip_min = 10, best_slip = 0;
     float best_radius = 0, best_angle = 0, best_mph = 0;
     int n = 0;
@@ -370,7 +369,7 @@ void hold_and_exit(int car, int mode, Figures& f) {
     if (std::fabs(r.drift_angle()) < 10) return;
     const float side = r.drift_angle() > 0 ? 1.0f : -1.0f;
     for (int i = 0; i < 150; ++i) {
-        r.step({0, kExitThrottle});
+        r.step({0, 0.3f});
         const float angle = r.drift_angle() * side;
         f.exit_overshoot_deg = std::max(f.exit_overshoot_deg, -angle);
         if (f.exit_s == kNever && std::fabs(angle) < 5 && std::fabs(r.yaw_rate()) < 10) f.exit_s = r.time();

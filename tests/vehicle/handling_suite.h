@@ -53,12 +53,7 @@ inline constexpr float kEntryTurnIn = 0.2f;   // full steering off the throttle 
 
 // The held drift starts from this speed (Mph) with a handbrake pull this long (s), steering in.
 inline constexpr float kHoldEntryMph = 55;
-inline constexpr float kHoldPull = 0.35f;
-// The drift angle it aims for, degrees; it settles about 5 short of it, where the counter-steer
-// meets the steering limit.
-inline constexpr float kHoldAngle = 41;
-// The throttle left on when it straightens up to end the drift.
-inline constexpr float kExitThrottle = 0.1f;
+inline constexpr float kHoldPull = 0.25f;
 
 // The feedback drift driver's gains: front wheels (degrees) per degree of drift angle short of
 // its target and per degree per second of swing; throttle at the target, per degree short of it

@@ -34,13 +34,6 @@
 //     forward grip brakes at full strength, and the combined slip takes over over the next
 //     peak's worth of slip as it locks. The sideways force gets what the friction ellipse
 //     leaves the longitudinal one.
-//   Sliding round. A driven tyre that slides sideways past kSlideStart times its peak slip turns
-//     its force, over the next kSlideTurn peaks, from the slip vector above to the way the
-//     contact really slides (the spin's slip speed against the sideways one): a rear wheel spun
-//     up in a drift pushes the car along its path and gives up side force as the throttle spins
-//     it, so the throttle holds the drift angle. Short of that the slip vector rules, so full
-//     throttle in a fast bend does not swap ends by itself; a braked or locked tyre keeps the
-//     slip vector too, so steered front wheels still turn the car under the handbrake.
 //   Spin limit. The motor's torque fades out as the contact's slip speed in its direction
 //     reaches kMaxSpinSlip (24 m/s, over the last kSpinSlipFade, 4 m/s): a drifting car's rear
 //     wheels spin about that much, and grip back within a moment of the slide ending. Near
@@ -123,8 +116,6 @@ public:
     static constexpr float kSpinSlipFade = 4;
     static constexpr float kMaxSpinRatio = 1.5f;
     static constexpr float kSpinRatioFade = 0.5f;
-    static constexpr float kSlideStart = 3;
-    static constexpr float kSlideTurn = 2;
     static constexpr int kSpinSubsteps = 4;
     static constexpr float kStopFraction = 0.5f;
 

@@ -19,22 +19,6 @@ float sign_of(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 // exceeds the force that would stop the slip within the step for the mass the wheel carries.
 constexpr float kStop = PhysicsWheel::kStopFraction;
 
-// The share of a tyre's force along one slip, for slip `mine` (over its curve's peak slip, the
-// two combined `rho`), the sideways slip `side` (over its peak), and the two as the contact
-// really slides (`mine_v`, `other_v`, both over the ground speed). Short of kSlideStart
-// sideways peaks the share is the slip's own part of the combined slip; past it the force
-// turns, over the next kSlideTurn peaks' worth, to oppose the slide itself, as rubber sliding
-// on the road does: a rear wheel spun up in a drift pushes the car along its path and lets the
-// tail out. Turning it sooner would swap ends under full throttle in a fast bend.
-float sliding_sideways(float side) { return std::clamp((side - PhysicsWheel::kSlideStart) / PhysicsWheel::kSlideTurn, 0.0f, 1.0f); }
-
-float slide_share(float mine, float rho, float side, float mine_v, float other_v) {
-    const float drawn = mine / rho;
-    const float sliding = std::hypot(mine_v, other_v);
-    const float real = sliding > 1e-6f ? mine_v / sliding : drawn;
-    return drawn + (real - drawn) * sliding_sideways(side);
-}
-
 struct LongitudinalTyre {
     const FrictionCurve& curve;
     float grip;        // load × friction scale, for driving
@@ -48,8 +32,6 @@ struct LongitudinalTyre {
     float move_gain;   // the carried mass the contact's motion meets, body turning included / dt
     float peak_kappa;  // the slip ratio of the curve's peak (0: no combined slip)
     float lateral;     // the slip angle over its own curve's peak slip
-    float lateral_v;   // the sideways slide over the ground speed (tan of the slip angle)
-    bool powered;      // the motor drives the wheel the way the car rolls
 
     // Driving: the wheel turns faster than the ground under it (or the car stands).
     bool driving(float kappa) const { return kappa * (ground_speed < 0 ? -1.0f : 1.0f) > 0; }
@@ -68,7 +50,7 @@ struct LongitudinalTyre {
             const float b = drive ? 1.0f : std::clamp(x - 1, 0.0f, 1.0f);
             const float rho = std::sqrt(x * x + lateral * lateral);
             if (b > 0 && rho > 1) {
-                share = 1 + ((drive && powered ? slide_share(x, rho, lateral, std::fabs(kappa), lateral_v) : x / rho) - 1) * b;
+                share = 1 + (x / rho - 1) * b;
                 read = read + (rho * peak_kappa - read) * b;
             }
         }
@@ -214,8 +196,7 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     const LongitudinalTyre tyre{forward_friction, load * kLongitudinalFrictionScale, load * kLongitudinalFrictionScale * traction,
                                 r, v_long, dot(v_now, f),
                                 dot(pull, f), std::max(std::fabs(v_long), kMinLongitudinalSpeed), stop_gain, move_long,
-                                combined ? peak_kappa : 0, y, std::fabs(std::tan(alpha)),
-                                finite_or(motor_torque, 0) * (v_long < 0 ? -1.0f : 1.0f) > 0};
+                                combined ? peak_kappa : 0, y};
     const float inertia = spin_inertia();
     const float motor = finite_or(motor_torque, 0);
     const float brake = std::max(finite_or(brake_torque, 0), 0.0f);
@@ -255,8 +236,7 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
         const float b = tyre.driving(kappa) ? 1.0f : std::clamp(xk - 1, 0.0f, 1.0f);
         const float rho = std::sqrt(xk * xk + y * y);
         if (b > 0 && rho > 1) {
-            const float drawn = tyre.driving(kappa) && tyre.powered ? slide_share(y, rho, y, std::fabs(std::tan(alpha)), std::fabs(kappa)) : y / rho;
-            side_share = 1 + (drawn - 1) * b;
+            side_share = 1 + (y / rho - 1) * b;
             side_read = side_read + (rho * peak_alpha - side_read) * b;
         }
     }

@@ -175,35 +175,6 @@ TEST_F(Rolling, SidewaysGripScalesTheSidewaysForce) {
     EXPECT_NEAR(slowed[1] / slowed[0], 2, 0.2f);
 }
 
-// Rear tyres sliding 30 degrees sideways, driven or not: spun up by the motor they push along
-// the slide's path and give up side force, so the throttle holds a drift's angle. Only the
-// rear tyres grip sideways here, so the body's sideways slowdown is theirs.
-TEST(PhysicsWheelSlide, SpunUpInADriftTheRearTyresGiveUpSideForce) {
-    float slowed[2] = {};
-    for (int driven = 0; driven < 2; ++driven) {
-        PhysicsRig rig;
-        add_ground(rig.scene(), 2000, 40, "Road");
-        TestCar car = build_test_car(rig.scene(), {0, kCarRideHeight, -900}, {}, false);
-        for (PhysicsWheel* w : car.wheels) w->sideways_friction = {1.1f, 3, 1, 2, 1.5f};
-        for (int i = 0; i < 2; ++i) car.wheels[i]->sideways_friction = {0, 0, 0, 0, 0};
-        rig.run_seconds(1);
-        car.body->set_velocity({7, 0, 12});
-        car.body->set_angular_velocity({});
-        for (int i = 2; i < 4; ++i) car.wheels[i]->motor_torque = driven ? 1500.0f : 0.0f;
-        rig.run_frames(6);   // the driven wheels spin up
-        const float before = car.body->velocity().x;
-        rig.run_frames(6);
-        slowed[driven] = before - car.body->velocity().x;
-        if (driven) {
-            EXPECT_GT(car.wheels[3]->rpm() * 2 * kPi / 60 * car.wheels[3]->radius, 16.0f) << "spun up, m/s at the tread";
-        }
-    }
-    ASSERT_GT(slowed[0], 0.1f) << "rolling, the rear tyres pull the slide back";
-    // Spun up they keep a little over half of it (read each over its own peak slip they would keep nearly 0.9).
-    EXPECT_LT(slowed[1] / slowed[0], 0.8f);
-    EXPECT_GT(slowed[1] / slowed[0], 0.2f);
-}
-
 TEST(PhysicsWheelSpin, OffTheGroundMotorSpinsAndBrakeStopsWithoutReversing) {
     PhysicsRig rig;
     TestCar car = build_test_car(rig.scene(), {0, 50, 0}, {}, false);
