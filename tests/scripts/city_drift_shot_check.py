@@ -138,7 +138,9 @@ def smoke_share(p, car, skip):
 
 def check_smoke(drift, still, car, still_car, skip):
     now, before = smoke_share(drift, car, skip), smoke_share(still, still_car, skip)
-    if now < 0.08 or now < 2 * before + 0.02:
+    # Smoke adds area on top of whatever light grey the scene already shows round the car; a
+    # margin in points, not a multiple, so a map with more pale things near the lot still counts.
+    if now < 0.08 or now < before + 0.05:
         fail(f"smoke-coloured pixels cover {now:.1%} around the drifting car and {before:.1%} around it standing; "
              "tyre smoke should stand out")
     return f"smoke {now:.1%} (standing {before:.1%})"
