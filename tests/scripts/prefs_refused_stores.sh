@@ -59,7 +59,10 @@ chmod 644 "$work/read-only-file/prefs.sqlite"
 # A run killed after saving leaves its journal files; then the folder became read-only.
 printf 'pref set-int Cashing 571\nframes 1000000000000\n' >"$work/script.txt"
 hand_over
-game --data-dir "$work/crashed" --script "$work/script.txt" >/dev/null 2>&1 &
+# Started directly, not through game(): a backgrounded function is a subshell, and killing it
+# would leave the game itself running.
+"${as_player[@]}" "$driftline" --headless --content "$content" --scene Bos \
+    --data-dir "$work/crashed" --script "$work/script.txt" >/dev/null 2>&1 &
 pid=$!
 for _ in $(seq 200); do
     [ "$(cashing "$work/crashed" 2>/dev/null)" != 571 ] || break
