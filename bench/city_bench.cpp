@@ -6,38 +6,17 @@
 #include <memory>
 #include <vector>
 
-#include "content/ContentLibrary.h"
 #include "core/Engine.h"
-#include "core/Modules.h"
 #include "input/Input.h"
-#include "ui/FontFolder.h"
+
+#include "headless_engine.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
 
-struct HeadlessCity {
-    dl::ContentLibrary content{std::string(DL_SOURCE_DIR) + "/content"};
-    std::unique_ptr<dl::Engine> engine = std::make_unique<dl::Engine>(1);
-    std::vector<std::unique_ptr<dl::System>> systems;
-
-    HeadlessCity() {
-        dl::set_font_folder(std::string(DL_SOURCE_DIR) + "/content/fonts");
-        engine->set_content(&content);
-        engine->set_blocking_loads(true);
-        dl::RunOptions options;
-        for (const auto& f : dl::system_factories())
-            if (auto s = f.make(*engine, options)) {
-                engine->add_system(*s);
-                systems.push_back(std::move(s));
-            }
-        auto load = engine->load_scene_async("City");
-        while (!load->done && !load->failed) engine->frame(kFrame);
-    }
-    ~HeadlessCity() {
-        engine.reset();  // objects go before the systems they talk to
-        systems.clear();
-    }
+struct HeadlessCity : bench::HeadlessEngine {
+    HeadlessCity() { load("City"); }
 };
 
 // One iteration drives one minute of game time: full throttle, a handbrake turn, then cruising.

@@ -13,40 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "content/ContentLibrary.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
-#include "core/Modules.h"
 #include "physics/PhysicsWorld.h"
-#include "ui/FontFolder.h"
 #include "world/MissionManager.h"
+
+#include "headless_engine.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
 
-struct HeadlessCity {
-    dl::ContentLibrary content{std::string(DL_SOURCE_DIR) + "/content"};
-    std::unique_ptr<dl::Engine> engine = std::make_unique<dl::Engine>(1);
-    std::vector<std::unique_ptr<dl::System>> systems;
-
+struct HeadlessCity : bench::HeadlessEngine {
     HeadlessCity() {
-        dl::set_font_folder(std::string(DL_SOURCE_DIR) + "/content/fonts");
-        engine->set_content(&content);
-        engine->set_blocking_loads(true);
-        dl::RunOptions options;
-        for (const auto& f : dl::system_factories())
-            if (auto s = f.make(*engine, options)) {
-                engine->add_system(*s);
-                systems.push_back(std::move(s));
-            }
-        auto load = engine->load_scene_async("City");
-        while (!load->done && !load->failed) engine->frame(kFrame);
-        for (int i = 0; i < 150; ++i) engine->frame(kFrame);  // past the spawn and the manager's toggle
-    }
-    ~HeadlessCity() {
-        engine.reset();
-        systems.clear();
+        load("City");
+        frames(150);  // past the spawn and the manager's toggle
     }
     dl::GameObject* find(const char* name) const { return engine->scene().find_path(name); }
     MissionManager& manager() const { return *find("Missions")->get_component<MissionManager>(); }

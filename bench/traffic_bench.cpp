@@ -16,51 +16,21 @@
 #include <string>
 #include <vector>
 
-#include "content/ContentLibrary.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
-#include "core/Modules.h"
 #include "core/Scene.h"
 #include "data/GameSettings.h"
 #include "input/Input.h"
-#include "ui/FontFolder.h"
 #include "world/Artificial.h"
 
 #include "platform/physics/test_track.h"
 
+#include "headless_engine.h"
+
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-struct HeadlessEngine {
-    dl::ContentLibrary content{std::string(DL_SOURCE_DIR) + "/content"};
-    std::unique_ptr<dl::Engine> engine = std::make_unique<dl::Engine>(1);
-    std::vector<std::unique_ptr<dl::System>> systems;
-
-    HeadlessEngine() {
-        dl::set_font_folder(std::string(DL_SOURCE_DIR) + "/content/fonts");
-        engine->set_content(&content);
-        engine->set_blocking_loads(true);
-        dl::RunOptions options;
-        for (const auto& f : dl::system_factories())
-            if (auto s = f.make(*engine, options)) {
-                engine->add_system(*s);
-                systems.push_back(std::move(s));
-            }
-    }
-    ~HeadlessEngine() {
-        engine.reset();  // objects go before the systems they talk to
-        systems.clear();
-    }
-    bool load(const char* scene) {
-        auto load = engine->load_scene_async(scene);
-        while (!load->done && !load->failed) engine->frame(kFrame);
-        return load->done && !load->failed;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->frame(kFrame);
-    }
-};
+using bench::HeadlessEngine;
+using bench::kFrame;
 
 void set_active(dl::Scene& scene, const char* path, bool on) {
     if (dl::GameObject* go = scene.find_path(path)) go->set_active(on);
