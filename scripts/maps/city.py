@@ -10,7 +10,6 @@ player's spawn, the camera rig and the driving interface) is not layout and is r
 from city_furniture.json next to this script. The same script always writes the same bytes: every random choice comes from seeded
 generators."""
 import argparse
-import json
 import math
 import os
 import random
@@ -24,6 +23,7 @@ from map_roads import (ASPHALT, KERB, STREET, STREET_WIDTH, VERGE_TOP, WHITE, YE
                        road_piece)
 from map_props import building, edge_walls, lamp, tree  # noqa: E402
 import city_traffic  # noqa: E402
+import map_furniture  # noqa: E402
 from city_missions import missions  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -463,13 +463,7 @@ def main():
     parser.add_argument("--output", default=DEFAULT_OUTPUT)
     parser.add_argument("--furniture", default=os.path.join(HERE, "city_furniture.json"))
     args = parser.parse_args()
-    try:
-        with open(args.furniture, encoding="utf-8") as f:
-            furniture = json.load(f)["objects"]
-    except (OSError, ValueError, KeyError) as e:
-        sys.exit(f"city.py: {args.furniture}: cannot read the map's furniture ({e})")
-    for o in furniture:
-        o["furniture"] = True
+    furniture = map_furniture.load(args.furniture, "city.py")
     # The furniture's empty traffic root, which the settings point at, gets the loops and cars.
     traffic = city_traffic.traffic(PITCH / 2, BLOCK / 2, traffic_keep_out())
     furniture = [traffic if o.get("name") == "Traffic" else o for o in furniture]
