@@ -37,7 +37,16 @@ LEVELS = [
     ("City", "CITY", "A town round the drift lot, country roads with bends and a ring road 1.8 km "
                      "across to drive flat out. Slide the car to earn money; a quarter of every "
                      "drift's points is paid out."),
+    ("Harbour", "HARBOUR", "A container port in the rain: a 1.2 km straight along the quay under the "
+                           "cranes, tight corners between the container stacks, a truck yard with ramps "
+                           "and puddles on every street."),
+    ("Mountain", "MOUNTAIN", "A snowy pass: four hairpins up from a village of chalets through the pines "
+                             "to a frozen lake at the top, where the ice lets the car slide."),
 ]
+# The picture on each level's card: the colour of its ground.
+PICTURES = {"City": "#3E7FC8", "Harbour": "#4A5C6A", "Mountain": "#C9D6E2"}
+# What a locked level's card says: which map's missions open it.
+UNLOCKED_BY = {"Harbour": "FINISH CITY'S MISSIONS", "Mountain": "FINISH HARBOUR'S MISSIONS"}
 
 # Whether the scene loader's class-wide GameLoading is there for the map buttons to call.
 LOADER = True
@@ -295,18 +304,26 @@ def map_button(level, scene_name):
     return picked + [call("/Levels", "LoadedLevel.MapSelectedGameAds", scene_name)]
 
 
+def level_lock(scene):
+    """The overlay over a level's card while the level is locked: it takes the card's clicks."""
+    return obj("Lock", components=[stretch(), image("#0B0F18E6", radius=22, raycast=True, padlock=True,
+                                                    padlock_color=ACCENT)],
+               children=[label("Caption", UNLOCKED_BY[scene], (0, -16), (260, 22), 14, anchor=(0.5, 1), color=MUTED)])
+
+
 def levels_panel():
     cards, tasks = [], []
     for n, (scene, title, about) in enumerate(LEVELS):
+        locks = [level_lock(scene)] if n else []
         cards.append(button("Level" + scene, None, (20 + 300 * n, 20), (280, 200), "#1B2234F0",
                             [call("/Levels", "Levels.LevelSec", n), call("/Levels", "Levels.Task")], radius=22,
                             children=[obj("Picture", components=[rect((0, 14), (250, 110), (0.5, 0)),
-                                                                 image("#3E7FC8", radius=14)],
+                                                                 image(PICTURES[scene], radius=14)],
                                           children=[obj("Road", components=[rect((0, 0), (250, 26), (0.5, 0.5)),
                                                                             image("#3A4150", shape="rectangle")]),
                                                     obj("Line", components=[rect((0, 0), (250, 4), (0.5, 0.5)),
                                                                             image("#F2D04A", shape="rectangle")])]),
-                                      label("Title", title, (0, 136), (260, 40), 28, anchor=(0.5, 0))]))
+                                      label("Title", title, (0, 136), (260, 40), 28, anchor=(0.5, 0))] + locks))
         tasks.append(obj(scene + "Task", active=False,
                          components=[rect((-20, 120), (440, 420), (1, 0)), image(PLATE_SOLID, radius=22)],
                          children=[label("Title", title, (24, 20), (392, 40), 32, align="left"),

@@ -39,6 +39,7 @@ def edge_walls(centre, half, length=250):
     much longer than a car is wide against it)."""
     walls = []
     pieces = int(2 * half / length)
+    assert pieces * length == 2 * half, f"walls of {length} m leave gaps along {2 * half} m"
     for side, (ax, az) in enumerate(((1, 0), (-1, 0), (0, 1), (0, -1))):
         for k in range(pieces):
             along = -half + length / 2 + length * k
