@@ -42,6 +42,7 @@ WAREHOUSE = {"color": "#8C96A0", "window_color": "#3A4450", "ledge_color": "#5E6
 QUAY_TOP = -0.04          # the quay's concrete under everything that is not a street
 VERGE_STRIP = -0.035      # the grass on the landward side, just above the quay
 YARD_TOP = STREET         # the container terminal's asphalt, level with the streets
+TRUCK_YARD_TOP = -0.03    # the truck yard's asphalt, just over the quay
 WATER_TOP = -2.5
 
 # ---- the grid ----
@@ -69,7 +70,11 @@ STACK_X = [-180 + 25 * k for k in range(15)]
 # The warehouse district south of the grid: two rows of sheds and the truck yard between them.
 SHED_ROWS = [-270, -530]
 SHED_X = [-150, -50, 50, 150]
-TRUCK_RAMPS = [(-60, -400, 90), (60, -400, 90)]
+# The truck yard is laid out as City's drift lot round its centre, so the same handling checks
+# run on both: open asphalt 120 m square, a ramp rising north 30 m east and 40 m south of the
+# centre, one rising south 30 m west and 40 m north of it.
+TRUCK_YARD = (0, -400)
+TRUCK_RAMPS = [(TRUCK_YARD[0] + 30, TRUCK_YARD[1] - 40, 0), (TRUCK_YARD[0] - 30, TRUCK_YARD[1] + 40, 180)]
 QUAY_RAMP = (197.5, 0, 0)  # on the west half of the quay road, clear of the northbound lane
 YARD_RAMP = (-100, 409, 270)
 
@@ -254,11 +259,15 @@ def warehouses():
         for c, x in enumerate(SHED_X):
             kids.append(building(f"Warehouse{r}{c}", x, z, 70, 36, 2, rng.randrange(8), floor_height=5.5, y=QUAY_TOP,
                                  **WAREHOUSE))
+    # The truck yard: one flat piece of asphalt between the rows (a car landing a jump on the
+    # quay's big subdivided plane bounces off its inner edges).
+    kids.append(slab("TruckYard", TRUCK_YARD, (370, 210), TRUCK_YARD_TOP, "#3B4048", tag="Road"))
     ramp = mesh("ramp", length=9, width=5, height=1.4, color="#C8A040")
     for k, (x, z, rot) in enumerate(TRUCK_RAMPS):
-        kids.append(obj(f"TruckRamp{k}", (x, QUAY_TOP, z), (0, rot, 0), components=[renderer(ramp), mesh_collider(ramp)]))
+        kids.append(obj(f"TruckRamp{k}", (x, TRUCK_YARD_TOP, z), (0, rot, 0),
+                        components=[renderer(ramp), mesh_collider(ramp)]))
     for k, x in enumerate((-170, -130, 130, 170)):
-        kids.append(obj(f"Trailer{k}", (x, QUAY_TOP, -360), components=[
+        kids.append(obj(f"Trailer{k}", (x, TRUCK_YARD_TOP, -360), components=[
             renderer(mesh("box", size=[2.5, 3.2, 13], bevel=0.05, color=rng.choice(CONTAINERS), offset=[0, 1.9, 0])),
             box_collider((2.5, 3.2, 13), (0, 1.9, 0))]))
     return obj("Warehouses", children=kids)
@@ -339,8 +348,9 @@ def traffic():
 
 # Each mission: the start marker, then its rings (x, z), on street centre lines (x and z in GRID,
 # the perimeter at x +-200 and z +-640), the terminal's lanes and aisles, and the warehouse
-# district's lanes (z -229, -400, -580; x -100, 0, 100 between the sheds). Ramps are crossed the
-# way they rise: the quay ramp northward, the yard ramp westward, the truck ramps eastward.
+# district's lanes (z -229, -580; x -100, 0, 100 between the sheds) and its truck yard. Ramps are
+# crossed the way they rise: the quay ramp northward, the yard ramp westward, the truck ramps
+# northward (east) and southward (west).
 _ROUTES = [
     [(200, -560), (200, -480), (200, -400), (200, -300), (200, -200)],
     [(40, -200), (40, -120), (40, -40), (-40, -40), (-40, 40)],
@@ -348,8 +358,8 @@ _ROUTES = [
      (-200, lane(0))],
     # The long straight, over the quay ramp.
     [(200, -600)] + [(200, z) for z in (-500, -400, -300, -200, -100, -20, 15, 100, 200, 300, 400, 500, 600)],
-    [(-200, -160), (-200, -229), (-100, -229), (-100, -330), (-80, -400), (-40, -400), (40, -400), (80, -400),
-     (100, -480), (100, -580), (200, -580)],
+    [(-200, -160), (-200, -229), (-100, -229), (-100, -300), (-30, -325), (-30, -380), (0, -490), (30, -470),
+     (30, -420), (100, -400), (100, -480), (100, -580), (200, -580)],
     [(200, 150), (200, lane(0)), (aisle(13), lane(0)), (aisle(13), lane(2)), (aisle(10), lane(2)), (aisle(10), lane(4)),
      (aisle(7), lane(4)), (aisle(7), lane(6)), (aisle(4), lane(6))],
     [(200, 200), (200, 300), (200, 400), (200, 500), (200, 600), (150, 640), (75, 640), (0, 640), (-75, 640),

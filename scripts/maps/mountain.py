@@ -60,7 +60,10 @@ PASS = [("straight", 60), ("bend", 1, 25), ("straight", 180), ("hairpin", -1, HA
 # ---- the frozen lake at the top ----
 LAKE = (110, 520)
 LAKE_RADIUS = 90
-LAKE_RAMPS = [(110, 480, 0), (110, 560, 180)]   # the first rises northward, the second southward
+# Laid out as City's drift lot round the lake's centre, so the same handling checks run on both:
+# a ramp rising north 30 m east and 40 m south of the centre, one rising south 30 m west and 40 m
+# north of it.
+LAKE_RAMPS = [(LAKE[0] + 30, LAKE[1] - 40, 0), (LAKE[0] - 30, LAKE[1] + 40, 180)]
 VILLAGE_RAMP = (-122.5, 0, 0)                    # west half of the street at x -120, rising north
 
 # ---- the edge ----
@@ -241,7 +244,7 @@ UP = [(-40, 150), (-33, 204), (75, 211), (165, 211), (181, 227), (165, 243), (75
       (50, 339), (103, 346), (110, 400)]
 CIRCLE = [(110, 470), (160, 520), (110, 570), (60, 520), (110, 470)]
 # Over the first ice ramp northward, round, and over the second southward.
-OVER_RAMPS = [(110, 465), (110, 500), (160, 560), (110, 595), (110, 540), (60, 500)]
+OVER_RAMPS = [(140, 460), (140, 500), (150, 575), (80, 598), (80, 540), (60, 490)]
 _ROUTES = [
     [(-40, -120), (-40, -40), (-40, 40), (40, 40), (40, 120)],
     [(40, -120), (40, -40), (120, -40), (120, 40), (40, 40)],
