@@ -9,7 +9,6 @@ road with tight bends round both; grass verges on the landward side; puddles on 
 
 The furniture (settings, spawn, camera rig, driving interface, Admob) is City's, moved to this
 map's start, under a grey sky. The same script always writes the same bytes."""
-import argparse
 import os
 import random
 import sys
@@ -19,11 +18,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import map_furniture  # noqa: E402
 import map_missions  # noqa: E402
 from map_props import building, edge_walls, lamp, tree  # noqa: E402
-from map_roads import (ASPHALT, KERB, STREET, STREET_WIDTH, VERGE_TOP, road_piece, winding_road)  # noqa: E402
-from map_traffic import loop_group, police  # noqa: E402
-from scene_parts import (Writer, box_collider, disc, group, kerbed_slab, mesh, mesh_collider, obj,  # noqa: E402
+from map_roads import KERB, STREET, STREET_WIDTH, VERGE_TOP, square_grid_streets, winding_road  # noqa: E402
+from map_traffic import block_loops, police  # noqa: E402
+from scene_parts import (box_collider, disc, group, kerbed_slab, mesh, mesh_collider, obj,  # noqa: E402
                          renderer, slab)
-from traffic_loops import check_loop, rect_loop  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUTPUT = os.path.join(HERE, "..", "..", "content", "scenes", "Harbour.json")
@@ -126,24 +124,7 @@ def quay_edge(name, centre, size):
 # ---- streets ----
 
 def grid_streets():
-    """One surface under the whole grid at street level, the street pieces drawn over it, and
-    crossings: as City's streets."""
-    lo, hi = GRID[0] - HALF, GRID[-1] + HALF
-    surface = mesh("plane", size=[hi - lo, hi - lo], subdivisions=8)
-    pieces = [obj("StreetSurface", ((lo + hi) / 2, STREET, (lo + hi) / 2), tag="Road",
-                  components=[mesh_collider(surface)])]
-    n = 0
-    for x in GRID:
-        for z0, z1 in zip(GRID, GRID[1:]):
-            n += 1
-            pieces.append(road_piece(f"StreetNS{n}", (x, z0 + HALF), 0, z1 - z0 - STREET_WIDTH, collider=False))
-            pieces.append(road_piece(f"StreetEW{n}", (z0 + HALF, x), 90, z1 - z0 - STREET_WIDTH, collider=False))
-    n = 0
-    for x in GRID:
-        for z in GRID:
-            n += 1
-            pieces.append(slab(f"Crossing{n}", (x, z), (STREET_WIDTH, STREET_WIDTH), STREET, ASPHALT, collider=False))
-    return group("Streets", pieces)
+    return group("Streets", square_grid_streets(GRID))
 
 
 def perimeter_steps():
@@ -330,20 +311,6 @@ POLICE_START = (-203, -300)     # southbound on the west road
 POLICE_TARGET = (-120, -640)    # on the south road
 
 
-def keep_out():
-    rects = [(x0 + HALF, z0 + HALF, x1 - HALF, z1 - HALF) for x0, x1 in zip(GRID, GRID[1:]) for z0, z1 in zip(GRID, GRID[1:])]
-    return rects
-
-
-def traffic():
-    children = []
-    for n, ((cx, cz), cars, speed) in enumerate(LOOPS, 1):
-        points = rect_loop(cx - PITCH / 2, cx + PITCH / 2, cz - PITCH / 2, cz + PITCH / 2, 3, 3)
-        check_loop(points, keep_out(), 1.5)
-        children.append(loop_group(n, points, cars, speed, 20 + 9 * n))
-    return obj("Traffic", children=children)
-
-
 # ---- missions ----
 
 # Each mission: the start marker, then its rings (x, z), on street centre lines (x and z in GRID,
@@ -403,12 +370,9 @@ SKY = {"ambient_color": [0.44, 0.47, 0.52, 1], "sky_top_color": [0.33, 0.36, 0.4
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--output", default=DEFAULT_OUTPUT)
-    args = parser.parse_args()
-    map_missions.check_time("Harbour", ROUTES, PACE)
-    furniture = map_furniture.for_map("harbour.py", traffic(), START, SUN, SKY)
-    Writer().dump(layout() + police(POLICE_START, POLICE_TARGET) + furniture, args.output)
+    objects = layout() + police(POLICE_START, POLICE_TARGET)
+    map_furniture.generate("harbour.py", __doc__, DEFAULT_OUTPUT, ROUTES, PACE, objects, block_loops(LOOPS, GRID), START,
+                           SUN, SKY)
 
 
 if __name__ == "__main__":

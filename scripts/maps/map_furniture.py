@@ -2,10 +2,14 @@
 the traffic root, the player's spawn, the camera rig and the driving interface, with the Admob
 object. A map moves the spawn and the camera rig's fixed views to its own start and may bring its
 own sun and sky; the rest stands as City has it."""
+import argparse
 import copy
 import json
 import os
 import sys
+
+import map_missions
+from scene_parts import Writer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CITY_FURNITURE = os.path.join(HERE, "city_furniture.json")
@@ -48,3 +52,13 @@ def for_map(script, traffic, start, sun=None, environment=None, path=CITY_FURNIT
             o = traffic
         out.append(o)
     return out
+
+
+def generate(script, doc, default_output, routes, pace, layout, traffic, start, sun, sky):
+    """The command line of a map's script: checks every mission can be driven in its time at
+    `pace`, and writes `layout` (the map's objects) with the furniture to --output."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--output", default=default_output)
+    args = parser.parse_args()
+    map_missions.check_time(script, routes, pace)
+    Writer().dump(layout + for_map(script, traffic, start, sun, sky), args.output)

@@ -134,3 +134,26 @@ def road_centre_line(start, heading, steps, spacing=4.0):
         at = points[-1]
         heading = (heading + turn * sweep) % 360
     return points
+
+
+def square_grid_streets(grid, subdivisions=8):
+    """The streets of a square grid whose centre lines are `grid` both ways: one collider surface
+    under the whole grid at street level (every pavement lies above it), the street pieces drawn
+    over it between the crossings, and the crossings."""
+    half = STREET_WIDTH / 2
+    lo, hi = grid[0] - half, grid[-1] + half
+    surface = mesh("plane", size=[hi - lo, hi - lo], subdivisions=subdivisions)
+    pieces = [obj("StreetSurface", ((lo + hi) / 2, STREET, (lo + hi) / 2), tag="Road",
+                  components=[mesh_collider(surface)])]
+    n = 0
+    for x in grid:
+        for z0, z1 in zip(grid, grid[1:]):
+            n += 1
+            pieces.append(road_piece(f"StreetNS{n}", (x, z0 + half), 0, z1 - z0 - STREET_WIDTH, collider=False))
+            pieces.append(road_piece(f"StreetEW{n}", (z0 + half, x), 90, z1 - z0 - STREET_WIDTH, collider=False))
+    n = 0
+    for x in grid:
+        for z in grid:
+            n += 1
+            pieces.append(slab(f"Crossing{n}", (x, z), (STREET_WIDTH, STREET_WIDTH), STREET, ASPHALT, collider=False))
+    return pieces

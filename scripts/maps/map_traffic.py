@@ -5,7 +5,7 @@ player (a head start, instead of being rammed while the level is still starting)
 import math
 
 from scene_parts import num, obj, vec
-from traffic_loops import loop_length, spots_along
+from traffic_loops import check_loop, loop_length, rect_loop, spots_along
 
 RIDE = 0.73              # a traffic car's object above the street (its template's ride height)
 
@@ -22,6 +22,24 @@ def loop_group(n, points, cars, speed, first_offset, ride=RIDE, min_gap=60):
                                      "BulunduguNokta": nxt}]})
     assert loop_length(points) / len(cars) > min_gap, f"{loop}: cars too close together"
     return obj(loop, children=kids)
+
+
+def block_loops(loops, grid, street_width=12, lane_offset=3, corner_radius=3):
+    """The /Traffic root of a square street grid (centre lines `grid` both ways): a loop round
+    each block of `loops` ((centre x, centre z), car templates, speed), in the right-hand lane,
+    checked to keep off every block."""
+    half = street_width / 2
+    keep_out = [(x0 + half, z0 + half, x1 - half, z1 - half)
+                for x0, x1 in zip(grid, grid[1:]) for z0, z1 in zip(grid, grid[1:])]
+    children = []
+    for n, ((cx, cz), cars, speed) in enumerate(loops, 1):
+        x0, x1 = max(g for g in grid if g < cx), min(g for g in grid if g > cx)
+        z0, z1 = max(g for g in grid if g < cz), min(g for g in grid if g > cz)
+        points = rect_loop(x0, x1, z0, z1, lane_offset, corner_radius)
+        check_loop(points, keep_out, 1.5)
+        # The first car a little way along, so no car starts in a turn.
+        children.append(loop_group(n, points, cars, speed, 20 + 9 * n))
+    return obj("Traffic", children=children)
 
 
 def police(start, target, height=0.1):

@@ -8,7 +8,6 @@ else, tagged as grass for the ground rules; peaks all round beyond the map's edg
 
 The furniture (settings, spawn, camera rig, driving interface, Admob) is City's, moved to this
 map's start, under a pale winter sky. The same script always writes the same bytes."""
-import argparse
 import math
 import os
 import random
@@ -19,11 +18,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import map_furniture  # noqa: E402
 import map_missions  # noqa: E402
 from map_props import building, edge_walls, lamp, pine  # noqa: E402
-from map_roads import (ASPHALT, KERB, STREET, STREET_WIDTH, VERGE_TOP, road_centre_line, road_piece,  # noqa: E402
+from map_roads import (KERB, STREET, STREET_WIDTH, VERGE_TOP, road_centre_line, square_grid_streets,  # noqa: E402
                        winding_road)
-from map_traffic import loop_group, police  # noqa: E402
-from scene_parts import (Writer, disc, group, kerbed_slab, mesh, mesh_collider, obj, renderer, slab)  # noqa: E402
-from traffic_loops import check_loop, rect_loop  # noqa: E402
+from map_traffic import block_loops, police  # noqa: E402
+from scene_parts import (disc, group, kerbed_slab, mesh, mesh_collider, obj, renderer, slab)  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUTPUT = os.path.join(HERE, "..", "..", "content", "scenes", "Mountain.json")
@@ -115,21 +113,7 @@ def peaks():
 # ---- the village ----
 
 def village_streets():
-    lo, hi = GRID[0] - HALF, GRID[-1] + HALF
-    surface = mesh("plane", size=[hi - lo, hi - lo], subdivisions=4)
-    pieces = [obj("StreetSurface", ((lo + hi) / 2, STREET, (lo + hi) / 2), tag="Road",
-                  components=[mesh_collider(surface)])]
-    n = 0
-    for x in GRID:
-        for z0, z1 in zip(GRID, GRID[1:]):
-            n += 1
-            pieces.append(road_piece(f"StreetNS{n}", (x, z0 + HALF), 0, z1 - z0 - STREET_WIDTH, collider=False))
-            pieces.append(road_piece(f"StreetEW{n}", (z0 + HALF, x), 90, z1 - z0 - STREET_WIDTH, collider=False))
-    n = 0
-    for x in GRID:
-        for z in GRID:
-            n += 1
-            pieces.append(slab(f"Crossing{n}", (x, z), (STREET_WIDTH, STREET_WIDTH), STREET, ASPHALT, collider=False))
+    pieces = square_grid_streets(GRID, subdivisions=4)
     ramp = mesh("ramp", length=8, width=4.5, height=1.1, color="#C8A040")
     x, z, rot = VILLAGE_RAMP
     pieces.append(obj("StreetRamp", (x, STREET, z), (0, rot, 0), components=[renderer(ramp), mesh_collider(ramp)]))
@@ -222,19 +206,6 @@ POLICE_START = (-123, -100)    # southbound on the village's west street
 POLICE_TARGET = (-123, -200)   # out on the snow south of the village
 
 
-def keep_out():
-    return [(x0 + HALF, z0 + HALF, x1 - HALF, z1 - HALF) for x0, x1 in zip(GRID, GRID[1:]) for z0, z1 in zip(GRID, GRID[1:])]
-
-
-def traffic():
-    children = []
-    for n, ((cx, cz), cars, speed) in enumerate(LOOPS, 1):
-        points = rect_loop(cx - PITCH / 2, cx + PITCH / 2, cz - PITCH / 2, cz + PITCH / 2, 3, 3)
-        check_loop(points, keep_out(), 1.5)
-        children.append(loop_group(n, points, cars, speed, 20 + 9 * n))
-    return obj("Traffic", children=children)
-
-
 # ---- missions ----
 
 # The pass's rings going up: on its centre line, at the middle and ends of its straights and at
@@ -282,12 +253,9 @@ SKY = {"ambient_color": [0.62, 0.66, 0.72, 1], "sky_top_color": [0.56, 0.64, 0.7
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--output", default=DEFAULT_OUTPUT)
-    args = parser.parse_args()
-    map_missions.check_time("Mountain", ROUTES, PACE)
-    furniture = map_furniture.for_map("mountain.py", traffic(), START, SUN, SKY)
-    Writer().dump(layout() + police(POLICE_START, POLICE_TARGET) + furniture, args.output)
+    objects = layout() + police(POLICE_START, POLICE_TARGET)
+    map_furniture.generate("mountain.py", __doc__, DEFAULT_OUTPUT, ROUTES, PACE, objects, block_loops(LOOPS, GRID), START,
+                           SUN, SKY)
 
 
 if __name__ == "__main__":
