@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes content/scenes/Mountain.json: a snowy mountain pass. A village of chalets on a small
-grid of 12 m streets; north of it the pass, a road that zig-zags through four hairpins between
-pine woods; at its top a frozen lake to drift on, with two ramps on the ice; snow everywhere
-else, tagged as grass for the ground rules; peaks all round beyond the map's edge.
+grid of 12 m streets, with a cleared car park south of it; north of it the pass, a road that
+zig-zags through four hairpins between pine woods; at its top a frozen lake to drift on (its ice
+gives the tyres a third of their grip), with two ramps on the ice; snow everywhere else, tagged
+as grass for the ground rules; peaks all round beyond the map's edge.
 
     python3 scripts/maps/mountain.py [--output FILE]
 
@@ -18,8 +19,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import map_furniture  # noqa: E402
 import map_missions  # noqa: E402
 from map_props import building, edge_walls, lamp, pine  # noqa: E402
-from map_roads import (KERB, STREET, STREET_WIDTH, VERGE_TOP, road_centre_line, square_grid_streets,  # noqa: E402
-                       winding_road)
+from map_roads import (KERB, STREET, STREET_WIDTH, VERGE_TOP, road_centre_line, road_piece,  # noqa: E402
+                       square_grid_streets, winding_road)
 from map_traffic import block_loops, police  # noqa: E402
 from scene_parts import (disc, group, kerbed_slab, mesh, mesh_collider, obj, renderer, slab)  # noqa: E402
 
@@ -40,6 +41,7 @@ CHALETS = [{"color": "#8A5A3A", "window_color": "#F2D9A0", "ledge_color": "#E9EE
 # ---- heights ----
 SNOWFIELD = -0.06         # the ground under everything
 LAKE_TOP = 0.012          # the ice: above the snow, below the streets that run onto it
+ICE_GRIP = 0.3            # what a tyre holds on the ice, as a share of what it holds on a road
 
 # ---- the village ----
 PITCH = 80
@@ -63,6 +65,12 @@ LAKE_RADIUS = 90
 # north of it.
 LAKE_RAMPS = [(LAKE[0] + 30, LAKE[1] - 40, 0), (LAKE[0] - 30, LAKE[1] + 40, 180)]
 VILLAGE_RAMP = (-122.5, 0, 0)                    # west half of the street at x -120, rising north
+# The car park south of the village, reached by the streets at x -40 and 40: laid out as City's
+# drift lot (120 m of asphalt, its two ramps where the lot has them), so the handling checks that
+# run there run here on ground of ordinary grip.
+CAR_PARK = (0, -200)
+CAR_PARK_SIZE = 124
+CAR_PARK_RAMPS = [(CAR_PARK[0] + 30, CAR_PARK[1] - 40, 0), (CAR_PARK[0] - 30, CAR_PARK[1] + 40, 180)]
 
 # ---- the edge ----
 MAP_CENTRE = (30, 230)
@@ -79,14 +87,30 @@ def pass_line():
 def ground():
     out = [slab("Snowfield", MAP_CENTRE, (2 * GROUND_HALF, 2 * GROUND_HALF), SNOWFIELD, SNOW, tag="Grass",
                 subdivisions=16)]
-    lake = [disc("Ice", (0, 0), LAKE_RADIUS, LAKE_TOP, ICE, tag="Ice", collider=True, segments=128),
-            disc("Shore", (0, 0), LAKE_RADIUS + 4, LAKE_TOP - 0.03, SNOW_SHADE, segments=128)]
+    ice = disc("Ice", (0, 0), LAKE_RADIUS, LAKE_TOP, ICE, tag="Ice", collider=True, segments=128)
+    ice["components"][1]["tyre_grip"] = ICE_GRIP
+    lake = [ice, disc("Shore", (0, 0), LAKE_RADIUS + 4, LAKE_TOP - 0.03, SNOW_SHADE, segments=128)]
     ramp = mesh("ramp", length=9, width=5, height=1.2, color="#D6E4EE")
     for k, (x, z, rot) in enumerate(LAKE_RAMPS):
         lake.append(obj(f"SnowRamp{k}", (x - LAKE[0], LAKE_TOP, z - LAKE[1]), (0, rot, 0),
                         components=[renderer(ramp), mesh_collider(ramp)]))
     out.append(obj("FrozenLake", (LAKE[0], 0, LAKE[1]), children=lake))
-    return out
+    return out + [car_park()]
+
+
+def car_park():
+    half = CAR_PARK_SIZE / 2
+    cx, cz = CAR_PARK
+    kids = [slab("Asphalt", (0, 0), (CAR_PARK_SIZE, CAR_PARK_SIZE), STREET, "#3A4049", tag="Road")]
+    # The two streets down from the village's south edge to it.
+    for k, x in enumerate((GRID[1], GRID[2])):
+        kids.append(road_piece(f"Access{k}", (x - cx, GRID[0] - HALF - cz), 180, GRID[0] - HALF - (cz + half)))
+    ramp = mesh("ramp", length=9, width=5, height=1.4, color="#C8A040")
+    for k, (x, z, rot) in enumerate(CAR_PARK_RAMPS):
+        kids.append(obj(f"Ramp{k}", (x - cx, STREET, z - cz), (0, rot, 0), components=[renderer(ramp), mesh_collider(ramp)]))
+    for k, (sx, sz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
+        kids.append(lamp(f"Lamp{k}", sx * (half - 2), STREET, sz * (half - 2), 45 + 90 * k))
+    return obj("CarPark", (cx, 0, cz), children=kids)
 
 
 def peaks():
@@ -175,6 +199,8 @@ def woods():
         x = rng.uniform(MAP_CENTRE[0] - MAP_HALF + 10, MAP_CENTRE[0] + MAP_HALF - 10)
         z = rng.uniform(MAP_CENTRE[1] - MAP_HALF + 10, MAP_CENTRE[1] + MAP_HALF - 10)
         if GRID[0] - 20 < x < GRID[-1] + 20 and GRID[0] - 20 < z < GRID[-1] + 20:
+            continue
+        if abs(x - CAR_PARK[0]) < CAR_PARK_SIZE / 2 + 12 and abs(z - CAR_PARK[1]) < CAR_PARK_SIZE / 2 + 12:
             continue
         if math.dist((x, z), LAKE) < LAKE_RADIUS + 12:
             continue

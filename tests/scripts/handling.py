@@ -17,7 +17,7 @@ import tempfile
 FRAME = 1 / 60
 # Each map's square: its centre in the world and the height of its ground. City's is the drift
 # lot, Harbour's the truck yard between the warehouses, Mountain's the frozen lake.
-LOTS = {"City": (126.0, 0.0, 0.03), "Harbour": (0.0, -400.0, -0.03), "Mountain": (110.0, 520.0, 0.012)}
+LOTS = {"City": (126.0, 0.0, 0.03), "Harbour": (0.0, -400.0, -0.03), "Mountain": (0.0, -200.0, 0.03)}
 MAP = "City"
 
 
