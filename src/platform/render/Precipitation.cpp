@@ -28,6 +28,14 @@ float wrap(float v, float low, float span) {
     return low + (r < 0 ? r + span : r);
 }
 
+// A sine good to about 0.1 %, several times cheaper than std::sin: flakes only need to wander.
+float wander_sine(float x) {
+    constexpr float pi = 3.14159265f, two_pi = 6.28318531f;
+    x -= two_pi * std::floor((x + pi) * (1 / two_pi));  // into -pi..pi
+    const float y = (4 / pi) * x - (4 / (pi * pi)) * x * std::fabs(x);
+    return 0.225f * (y * std::fabs(y) - y) + y;
+}
+
 }  // namespace
 
 Precipitation::Precipitation() : random_state_(next_seed()) {}
@@ -83,8 +91,8 @@ void Precipitation::simulate(float dt) {
         p.z += drift.z;
         if (flakes) {
             const float phase = clock_ * (0.8f + 0.6f * d.seed) + d.seed * 6.2832f;
-            p.x += wander * std::sin(phase);
-            p.z += wander * std::cos(phase * 0.77f);
+            p.x += wander * wander_sine(phase);
+            p.z += wander * wander_sine(phase * 0.77f + 1.5708f);
         }
         if (p.y < bottom) {
             // Landed: back to the top at a fresh place, so no column of drops repeats.
