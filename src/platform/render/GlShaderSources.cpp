@@ -90,11 +90,11 @@ void main() {
     float luma = dot(base, vec3(0.299, 0.587, 0.114));
     base = mix(base, u_snow_color, u_snow * upward * mix(0.6, 1.0, smoothstep(0.12, 0.4, luma)));
     float wet = u_wetness * upward;
-    base *= 1.0 - 0.45 * wet;
+    base *= 1.0 - 0.5 * wet;
     float shininess = mix(40.0, 160.0, wet);
     float highlight = pow(max(dot(n, normalize(l + to_eye)), 0.0), shininess) * (0.18 + 1.2 * wet) * reach * step(0.0, dot(n, l));
     float glance = pow(1.0 - max(dot(n, to_eye), 0.0), 5.0);
-    vec3 color = base * (ambient + u_sun_color * lit) + u_sun_color * highlight + u_sky_color * (wet * 0.6 * glance) + v_emissive;
+    vec3 color = base * (ambient + u_sun_color * lit) + u_sun_color * highlight + u_sky_color * (wet * 0.3 * glance) + v_emissive;
     if (u_fog != 0) {
         float d = distance(v_world, u_camera_position);
         float f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-3), 0.0, 1.0);
