@@ -8,7 +8,7 @@ road with tight bends round both; grass verges on the landward side; puddles on 
     python3 scripts/maps/harbour.py [--output FILE]
 
 The furniture (settings, spawn, camera rig, driving interface, Admob) is City's, moved to this
-map's start, under a grey sky. The same script always writes the same bytes."""
+map's start, under a grey sky, with the weather running rain. The same script always writes the same bytes."""
 import os
 import random
 import sys
@@ -372,7 +372,7 @@ SKY = {"ambient_color": [0.44, 0.47, 0.52, 1], "sky_top_color": [0.33, 0.36, 0.4
 def main():
     objects = layout() + police(POLICE_START, POLICE_TARGET)
     map_furniture.generate("harbour.py", __doc__, DEFAULT_OUTPUT, ROUTES, PACE, objects, block_loops(LOOPS, GRID), START,
-                           SUN, SKY)
+                           SUN, SKY, "Rainy")
 
 
 if __name__ == "__main__":

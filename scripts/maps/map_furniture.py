@@ -54,11 +54,17 @@ def for_map(script, traffic, start, sun=None, environment=None, path=CITY_FURNIT
     return out
 
 
-def generate(script, doc, default_output, routes, pace, layout, traffic, start, sun, sky):
+def weather(name):
+    """The map's weather: the shared weather object, running "Sunny", "Rainy" or "Snowy"."""
+    return {"template": "world/Weather", "components": [{"type": "WeatherSystem", "Weather": name}]}
+
+
+def generate(script, doc, default_output, routes, pace, layout, traffic, start, sun, sky, weather_name):
     """The command line of a map's script: checks every mission can be driven in its time at
-    `pace`, and writes `layout` (the map's objects) with the furniture to --output."""
+    `pace`, and writes `layout` (the map's objects) with the furniture and the weather to
+    --output."""
     parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--output", default=default_output)
     args = parser.parse_args()
     map_missions.check_time(script, routes, pace)
-    Writer().dump(layout + for_map(script, traffic, start, sun, sky), args.output)
+    Writer().dump(layout + for_map(script, traffic, start, sun, sky) + [weather(weather_name)], args.output)

@@ -8,7 +8,7 @@ as grass for the ground rules; peaks all round beyond the map's edge.
     python3 scripts/maps/mountain.py [--output FILE]
 
 The furniture (settings, spawn, camera rig, driving interface, Admob) is City's, moved to this
-map's start, under a pale winter sky. The same script always writes the same bytes."""
+map's start, under a pale winter sky, with the weather running snow. The same script always writes the same bytes."""
 import math
 import os
 import random
@@ -281,7 +281,7 @@ SKY = {"ambient_color": [0.62, 0.66, 0.72, 1], "sky_top_color": [0.56, 0.64, 0.7
 def main():
     objects = layout() + police(POLICE_START, POLICE_TARGET)
     map_furniture.generate("mountain.py", __doc__, DEFAULT_OUTPUT, ROUTES, PACE, objects, block_loops(LOOPS, GRID), START,
-                           SUN, SKY)
+                           SUN, SKY, "Snowy")
 
 
 if __name__ == "__main__":

@@ -21,6 +21,14 @@ T* first_in_scene(const RenderList<T>& list, const Scene& scene) {
     return nullptr;
 }
 
+// The enabled environment of highest priority; the first listed of those that tie.
+const Environment* chosen_environment(const Scene& scene) {
+    const Environment* best = nullptr;
+    for (const Environment* e : render_registry().environments.items())
+        if (&e->game_object().scene() == &scene && e->is_active_and_enabled() && (!best || e->priority > best->priority)) best = e;
+    return best;
+}
+
 // Without a Light the sun stands 40 degrees up, from behind the viewer's left.
 Vec3 default_sun_direction() { return (quat_from_euler(40, 30, 0) * Vec3::forward()).normalized(); }
 
@@ -54,6 +62,8 @@ void FramePlanner::prepare(const Scene& scene, int window_width, int window_heig
     plan.shadow_casters.clear();
     plan.blended.clear();
     plan.additive.clear();
+    plan.drops.clear();
+    plan.precipitation.clear();
     plan.stats = {};
     plan.shadow = {};
 
@@ -68,6 +78,7 @@ void FramePlanner::prepare(const Scene& scene, int window_width, int window_heig
     plan_lighting(scene, plan);
     plan_meshes(scene, plan);
     plan_effects(scene, plan);
+    plan_precipitation(scene, plan);
     count(plan);
 }
 
@@ -106,7 +117,7 @@ void FramePlanner::plan_lighting(const Scene& scene, FramePlan& plan) const {
     }
 
     EnvironmentView& env = plan.environment;
-    const Environment* e = first_in_scene(render_registry().environments, scene);
+    const Environment* e = chosen_environment(scene);
     const float far_clip = plan.camera.far_clip;
     if (e) {
         env.sky = true;
@@ -117,6 +128,11 @@ void FramePlanner::plan_lighting(const Scene& scene, FramePlan& plan) const {
         env.fog_color = e->fog_color;
         env.fog_end = std::min(e->fog_end, far_clip);
         env.fog_start = std::min(e->fog_start, env.fog_end * 0.6f);
+        env.wetness = clamp01(e->wetness);
+        env.snow_cover = clamp01(e->snow_cover);
+        env.snow_color = e->snow_color;
+        sun.color = sun.color * std::max(e->sun_scale, 0.0f);
+        sun.color.a = 1;
     } else {
         env = {};
         env.ambient = {0.42f, 0.46f, 0.55f, 1};
@@ -258,6 +274,12 @@ void FramePlanner::count(FramePlan& plan) const {
     if (plan.has_camera && plan.environment.sky) ++s.draw_calls;
     if (!plan.blended.empty()) ++s.draw_calls;
     if (!plan.additive.empty()) ++s.draw_calls;
+    for (const PrecipitationDraw& p : plan.precipitation) {
+        ++s.draw_calls;
+        ++s.precipitation_draws;
+        s.drops += static_cast<int>(p.drop_count);
+        s.triangles += 2LL * p.drop_count;
+    }
     s.triangles += static_cast<long long>((plan.blended.size() + plan.additive.size()) / 3);
     ++s.draw_calls;  // the pass that scales the image to the window (and corrects colour)
 }

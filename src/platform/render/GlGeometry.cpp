@@ -140,6 +140,10 @@ void GlRenderer::scene_pass(const FramePlan& plan) {
     mesh_program_.set("u_texel", plan.shadow.enabled ? 1.0f / static_cast<float>(shadow_size_) : 0.0f);
     mesh_program_.set("u_shadow_strength", plan.sun.shadow_strength);
     mesh_program_.set("u_shadow_map", 0);
+    mesh_program_.set("u_wetness", env.wetness);
+    mesh_program_.set("u_snow", env.snow_cover);
+    mesh_program_.set("u_snow_color", env.snow_color);
+    mesh_program_.set("u_sky_color", env.sky ? env.sky_horizon : env.fog_color);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, plan.shadow.enabled ? shadow_map_ : 0);
 
@@ -160,6 +164,8 @@ void GlRenderer::scene_pass(const FramePlan& plan) {
     glDisable(GL_CULL_FACE);
     effect_pass(plan, plan.blended, false);
     effect_pass(plan, plan.additive, true);
+    precipitation_->draw(plan);
+    check("precipitation pass");
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, 0);

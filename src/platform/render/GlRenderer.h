@@ -9,6 +9,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "render/GlPrecipitation.h"
 #include "render/GlProgram.h"
 #include "render/Renderer.h"
 
@@ -73,6 +74,7 @@ private:
     GLuint white_ = 0;
     int max_samples_ = 0;
     int max_texture_size_ = 0;
+    std::unique_ptr<GlPrecipitationPass> precipitation_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<std::uint32_t, GpuTexture> textures_;
     long long frames_ = 0;
