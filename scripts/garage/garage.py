@@ -311,6 +311,19 @@ def level_lock(scene):
                children=[label("Caption", UNLOCKED_BY[scene], (0, -16), (260, 22), 14, anchor=(0.5, 1), color=MUTED)])
 
 
+def car_locked_cover():
+    """Stands in for a map button while the car on the turntable is not bought yet; a tap goes
+    back to the cars page, where the car's BUY button is."""
+    cover = button("CarLocked", None, (0, -24), (300, 76), "#4A5366",
+                   [show("/Canvas/Levels", False), show("/Canvas/Cars", True)], anchor=(0.5, 1),
+                   children=[obj("Padlock", components=[rect((14, 0), (48, 48), (0, 0.5)),
+                                                        image("#262D3D", shape="circle", padlock=True,
+                                                              padlock_color=ACCENT)]),
+                             label("Label", "BUY THIS CAR FIRST", (30, 0), (240, 40), 20, anchor=(0.5, 0.5))])
+    cover["active"] = False
+    return cover
+
+
 def levels_panel():
     cards, tasks = [], []
     for n, (scene, title, about) in enumerate(LEVELS):
@@ -331,7 +344,8 @@ def levels_panel():
                                    label("About", about, (24, 96), (392, 200), 18, color=MUTED, bold=False,
                                          align="top_left", wrap=True),
                                    button("Play", "DRIVE", (0, -24), (300, 76), ACCENT, map_button(n, scene),
-                                          anchor=(0.5, 1), font=30)]))
+                                          anchor=(0.5, 1), font=30),
+                                   car_locked_cover()]))
     heading = obj("Heading", components=[rect((210, 100), (280, 34)), image(PLATE, radius=12)],
                   children=[label("Label", "CHOOSE A LEVEL", (14, 3), (260, 28), 20, color=ACCENT, align="left")])
     scroll = obj("List", components=[rect((210, 136), (600, 240)), image("#00000000", shape="rectangle", raycast=True),
@@ -393,7 +407,11 @@ def levels():
         {"type": "Levels", "Tasks": ["/Canvas/Levels/%sTask" % scene for scene, _, _ in LEVELS],
          "Lockeds": [None] + ["/Canvas/Levels/List/Content/Level%s/Lock" % scene for scene, _, _ in LEVELS[1:]],
          "Reset": False},
-        {"type": "LoadedLevel"}])
+        {"type": "LoadedLevel"},
+        # A car that is not bought yet is not driven: its map buttons give way to a cover.
+        {"type": "DriveLock", "Garage": "/Menu",
+         "Drives": ["/Canvas/Levels/%sTask/Play" % scene for scene, _, _ in LEVELS],
+         "Covers": ["/Canvas/Levels/%sTask/CarLocked" % scene for scene, _, _ in LEVELS]}])
 
 
 def scene():
