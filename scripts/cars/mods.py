@@ -18,7 +18,7 @@ VARIANTS = 7
 PAINT_BASE = [1.5, 1.5, 1.5, 1]
 GLASS_BASE = [1.3, 1.4, 1.55, 0.62]
 NEON_BASE = [6, 6, 6, 1]
-NEON_GLOW_BASE = [2.2, 2.2, 2.2, 0.5]
+NEON_GLOW_BASE = [2.2, 2.2, 2.2, 0.38]
 CARBON = "#16171A"
 INTAKE = "#08080A"
 
@@ -270,7 +270,7 @@ def neon(fit, car):
 def neon_glow(fit):
     """The light the neon throws on the ground under the car."""
     return obj("NeonGlow", vec(0, 0.015, 0), [renderer(
-        {"generator": "plane", "size": vec(fit.width + 0.5, fit.length + 0.4), "color": NEON_GLOW_BASE},
+        {"generator": "plane", "size": vec(fit.width * 0.92, fit.length * 0.86), "color": NEON_GLOW_BASE},
         transparent=True, cast_shadows=False)])
 
 

@@ -316,9 +316,12 @@ PALETTE = {
 # The swatch shows the colour as the car wears it: the body, neon and glass bases brighten it.
 SWATCH_GAIN = {0: 1.5, 3: 2.6, 6: 1.4}
 
-VARIANT_W, VARIANT_H, VARIANT_GAP = 132, 132, 8
+VARIANT_W, VARIANT_H, VARIANT_GAP = 124, 128, 8
 PAGE_W = 7 * VARIANT_W + 6 * VARIANT_GAP + 24
-TAB_W, TAB_GAP = 132, 8
+PAGE_H = VARIANT_H + 24
+# The page stands over the bottom banner's strip and right of the column of tabs.
+PAGE_X, PAGE_BOTTOM = 210, 66
+TAB_Y, TAB_H, TAB_GAP = 296, 40, 6
 
 
 def hex_colour(rgb, gain):
@@ -342,28 +345,22 @@ def variant_names(i):
 
 
 def variant_face(k, v, words):
-    """What a variant button shows: a swatch for a colour, the part's name for a part."""
+    """What a variant button shows: a swatch and its name for a colour, the name for a part."""
     kids = []
     if k in PALETTE:
         rgb = PALETTE[k][v][1]
         if rgb is None:
-            kids.append(obj("Swatch", components=[rect((0, 14), (84, 56), (0.5, 0)),
-                                                  image("#2A3040", radius=12)],
-                            children=[obj("Slash", components=[rect((0, 0), (70, 6), (0.5, 0.5)),
+            kids.append(obj("Swatch", components=[rect((0, 14), (84, 52), (0.5, 0)), image("#2A3040", radius=12)],
+                            children=[obj("Slash", components=[rect((0, 0), (64, 6), (0.5, 0.5)),
                                                                image("#7E8696", shape="rectangle")])]))
         else:
-            swatch = hex_colour(rgb, SWATCH_GAIN[k])
-            if k == 6:
-                swatch += "B0"
-            kids.append(obj("Swatch", components=[rect((0, 14), (84, 56), (0.5, 0)), image(swatch, radius=12)],
-                            children=[obj("Shine", components=[rect((10, 8), (34, 8)), image("#FFFFFF40", radius=4)])]))
-        kids.append(label("Name", words, (0, 78), (VARIANT_W - 8, 22), 15, anchor=(0.5, 0)))
+            swatch = hex_colour(rgb, SWATCH_GAIN[k]) + ("B0" if k == 6 else "")
+            kids.append(obj("Swatch", components=[rect((0, 14), (84, 52), (0.5, 0)), image(swatch, radius=12)]))
+        kids.append(label("Name", words, (0, 72), (VARIANT_W - 8, 22), 15, anchor=(0.5, 0)))
     else:
-        kids.append(label("Name", words, (0, 26), (VARIANT_W - 12, 52), 18, anchor=(0.5, 0), wrap=True))
-        kids.append(label("Number", "No. %d" % v, (0, 84), (VARIANT_W - 8, 18), 13, anchor=(0.5, 0), color=MUTED,
-                          bold=False))
-    free = "FREE" if v < 2 else "OWNED"
-    kids.append(label("State", free, (0, -8), (VARIANT_W - 8, 18), 13, anchor=(0.5, 1), color=MONEY))
+        kids.append(label("Name", words, (0, 22), (VARIANT_W - 12, 52), 18, anchor=(0.5, 0), wrap=True))
+    if v < 2:
+        kids.append(label("Free", "FREE", (0, -8), (VARIANT_W - 8, 20), 14, anchor=(0.5, 1), color=MONEY))
     return kids
 
 
@@ -371,32 +368,29 @@ def variant_button(i, name, k, v, words):
     car = "/Turntable/Cars/%s" % name
     me = tuning_path(name)
     page = "%s/Pages/%s" % (me, CATEGORY_TITLES[k].title())
-    tab, save, preview = CATEGORY_OPS[k]
+    _, save, preview = CATEGORY_OPS[k]
     x = 12 + v * (VARIANT_W + VARIANT_GAP)
-    face = variant_face(k, v, words)
-    children = list(face)
+    children = variant_face(k, v, words)
     if v >= 2:
+        # Not owned yet: the lock lies over the whole button, so a tap tries the variant on and
+        # asks to buy it instead of saving it; the face shows through.
         offer = v - 2
         price = MOD_PRICES[k][offer]
-        item = 5 * k + offer
-        dialog = page + "/Dialog"
+        dialog = "%s/Dialogs/%s" % (me, CATEGORY_TITLES[k].title())
         on_lock = [call(car, "ModificationSelectedSystem.Locked" + preview, v),
                    call(me, "ModificationLockedSystem.QueryControl", k + 1),
                    call(me, "ModificationLockedSystem.QueryChoice", offer),
                    show(dialog, True)] + [show("%s/Box/Offer%d" % (dialog, c), c == offer) for c in range(5)]
         lock_path = "%s/Variant%d/Lock" % (page, v)
-        children.append(obj("Lock", components=[stretch(), image("#0A0E18E6", radius=16, raycast=True),
+        children.append(obj("Lock", components=[stretch(), image("#0A0E18A8", radius=16, raycast=True),
                                                 {"type": "Button", "pressed_tint": [1.3, 1.3, 1.3, 1], "on_click": on_lock}],
-                            children=[obj("Padlock", components=[rect((0, 14), (46, 46), (0.5, 0)),
+                            children=[obj("Padlock", components=[rect((-6, 6), (30, 30), (1, 0)),
                                                                  image("#262D3D", shape="circle", padlock=True,
                                                                        padlock_color=ACCENT)]),
-                                      label("Name", words, (0, 64), (VARIANT_W - 8, 22), 14, anchor=(0.5, 0),
-                                            color=MUTED),
-                                      obj("Price", components=[rect((0, -8), (VARIANT_W - 8, 28), (0.5, 1)),
-                                                               text(thousands(price), 22, color=MONEY),
+                                      obj("Price", components=[rect((0, -6), (VARIANT_W - 8, 26), (0.5, 1)),
+                                                               text(thousands(price), 21, color=MONEY),
                                                                {"type": "PriceTag", "Price": price,
                                                                 "Label": lock_path + "/Price"}])]))
-        del item
     return obj("Variant%d" % v, components=[rect((x, 12), (VARIANT_W, VARIANT_H)), image("#1B2234F0", radius=16, raycast=True),
                                             {"type": "Button", "pressed_tint": [0.75, 0.75, 0.75, 1],
                                              "on_click": [call(car, "ModificationSelectedSystem.SaveDatabase" + save, v)]}],
@@ -405,23 +399,25 @@ def variant_button(i, name, k, v, words):
 
 def buy_dialog(name, k, words):
     me = tuning_path(name)
-    dialog = "%s/Pages/%s/Dialog" % (me, CATEGORY_TITLES[k].title())
+    dialog = "%s/Dialogs/%s" % (me, CATEGORY_TITLES[k].title())
     offers = []
     for c in range(5):
         price = MOD_PRICES[k][c]
         what = words[c + 2]
         question = ("BUY %s %s?" % (what, CATEGORY_TITLES[k])) if k in PALETTE else "BUY THE %s?" % what
-        offers.append(obj("Offer%d" % c, active=False, components=[stretch()], children=[
-            label("Question", question, (0, 30), (520, 44), 30, anchor=(0.5, 0)),
-            obj("Price", components=[rect((0, 90), (520, 64), (0.5, 0)), text(thousands(price), 50, color=MONEY),
+        offers.append(obj("Offer%d" % c, active=False,
+                          components=[rect((0, 18), (560, 40), (0.5, 0)), text(question, 28)], children=[
+            obj("Price", components=[rect((0, 42), (560, 52), (0.5, 0)), text(thousands(price), 42, color=MONEY),
                                      {"type": "PriceTag", "Price": price, "Label": "%s/Box/Offer%d/Price" % (dialog, c)}])]))
-    return obj("Dialog", active=False, components=[stretch(), image("#05070CB0", shape="rectangle", raycast=True)],
-               children=[obj("Box", components=[rect((0, 0), (560, 300), (0.5, 0.5)), image(PLATE_SOLID, radius=26, raycast=True)],
+    return obj(CATEGORY_TITLES[k].title(), active=False, components=[stretch(), image("#05070C70", shape="rectangle", raycast=True)],
+               # Over the page, so the car wearing the variant stays in view above it.
+               children=[obj("Box", components=[rect((0, -PAGE_BOTTOM), (600, 210), (0.5, 1)),
+                                                image(PLATE_SOLID, radius=26, raycast=True)],
                              children=offers + [
-                                 button("Confirm", "BUY", (40, -30), (220, 72), GREEN,
+                                 button("Confirm", "BUY", (50, -20), (220, 64), GREEN,
                                         [call(me, "ModificationLockedSystem.PurchaseSelected"), show(dialog, False)],
                                         anchor=(0, 1), font=28, key="Return"),
-                                 button("Cancel", "CANCEL", (-40, -30), (220, 72), "#4A5366",
+                                 button("Cancel", "CANCEL", (-50, -20), (220, 64), "#4A5366",
                                         [call(me, "ModificationLockedSystem.NotPurchaseSelected"), show(dialog, False)],
                                         anchor=(1, 1), font=24, key="Backspace")])])
 
@@ -460,15 +456,14 @@ def car_tuning(i, name):
     for k, title in enumerate(CATEGORY_TITLES):
         buttons = [variant_button(i, name, k, v, names[k][v]) for v in range(7)]
         pages.append(obj(title.title(), active=False,
-                         components=[rect((0, -88), (PAGE_W, VARIANT_H + 24), (0.5, 1)), image(PLATE_SOLID, radius=20)],
+                         components=[rect((PAGE_X, -PAGE_BOTTOM), (PAGE_W, PAGE_H), (0, 1)), image(PLATE_SOLID, radius=20)],
                          children=[obj("Caption", components=[rect((0, -36), (PAGE_W, 30), (0.5, 0)), image(PLATE, radius=10)],
                                        children=[label("Label", title + "  ·  TAP TO FIT, BUY TO KEEP", (14, 3), (PAGE_W - 28, 24),
-                                                       16, color=ACCENT, align="left")])] + buttons + [buy_dialog(name, k, names[k])]))
+                                                       16, color=ACCENT, align="left")])] + buttons))
     tabs_row = []
-    x0 = -(7 * TAB_W + 6 * TAB_GAP) // 2
     for k, title in enumerate(CATEGORY_TITLES):
-        tabs_row.append(button("Tab" + title.title(), title, (x0 + k * (TAB_W + TAB_GAP) + TAB_W // 2, -20), (TAB_W, 52),
-                               "#1B2234F0", [call(me, "Features." + CATEGORY_OPS[k][0])], anchor=(0.5, 1), font=18))
+        tabs_row.append(button("Tab" + title.title(), title, (20, TAB_Y + k * (TAB_H + TAB_GAP)), (170, TAB_H),
+                               "#2A3552F0", [call(me, "Features." + CATEGORY_OPS[k][0])], font=16, radius=14))
     page_paths = ["%s/Pages/%s" % (me, title.title()) for title in CATEGORY_TITLES]
     lockeds = []
     for k, title in enumerate(CATEGORY_TITLES):
@@ -481,7 +476,10 @@ def car_tuning(i, name):
          "Prices": [p for row in MOD_PRICES for p in row], "Audios": ["/Menu/Bought", "/Menu/Refused"],
          "Modifications": "/Turntable/Cars/%s" % name, "Reset": False},
     ], children=[obj("Pages", components=[stretch()], children=pages),
-                 obj("Tabs", components=[stretch()], children=tabs_row), stance_panel(me)])
+                 obj("Tabs", components=[stretch()], children=tabs_row), stance_panel(me),
+                 # Last, so an open dialog lies over everything else of the tuning.
+                 obj("Dialogs", components=[stretch()],
+                     children=[buy_dialog(name, k, names[k]) for k in range(len(CATEGORY_TITLES))])])
 
 
 def car_features():

@@ -33,9 +33,9 @@ click $T/Pages/Spoiler/Variant5/Lock
 frames 1
 expect /Turntable/Cars/Kestrel ModificationSelectedSystem.Spoilering == 5
 expect /Turntable/Cars/Kestrel/Chassis/Shell/Spoilers/Spoiler5 GameObject.active == true
-expect $T/Pages/Spoiler/Dialog GameObject.active == true
-expect $T/Pages/Spoiler/Dialog/Box/Offer3 GameObject.active == true
-click $T/Pages/Spoiler/Dialog/Box/Confirm
+expect $T/Dialogs/Spoiler GameObject.active == true
+expect $T/Dialogs/Spoiler/Box/Offer3 GameObject.active == true
+click $T/Dialogs/Spoiler/Box/Confirm
 frames 2
 expect $T/Pages/Spoiler/Variant5/Lock GameObject.active == false
 expect /Menu/Bought AudioSource.is_playing == true
@@ -45,14 +45,14 @@ frames 1
 expect $T/Pages/Spoiler GameObject.active == false
 click $T/Pages/Paint/Variant3/Lock
 frames 1
-click $T/Pages/Paint/Dialog/Box/Confirm
+click $T/Dialogs/Paint/Box/Confirm
 frames 2
 # The wheels: variant 4, offer 2.
 click $T/Tabs/TabWheels
 frames 1
 click $T/Pages/Wheels/Variant4/Lock
 frames 1
-click $T/Pages/Wheels/Dialog/Box/Confirm
+click $T/Dialogs/Wheels/Box/Confirm
 frames 2
 expect $T/Pages/Wheels/Variant4/Lock GameObject.active == false
 pref get Cashing
