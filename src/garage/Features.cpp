@@ -31,7 +31,11 @@ void Features::GlassUI() { Tab(ModificationCategory::Glass); }
 
 DL_COMPONENT(Features) {
     DL_REGISTER_FIELDS(FEATURES_FIELDS);
-    t.property<bool>("Paints", [](const Features& f) { return f.PageOpen(ModificationCategory::Paint); }, nullptr);
+    // The page-open flags, for the console.
+    constexpr const char* kFlags[ModificationCategory::Count] = {"Paints", "Wheels", "Spoilers", "Neons",
+                                                                 "Hoods",  "Roofs",  "Glass"};
+    for (int k = 0; k < ModificationCategory::Count; ++k)
+        t.property<bool>(kFlags[k], [k](const Features& f) { return f.PageOpen(k); }, nullptr);
     t.op("PaintsUI", &Features::PaintsUI);
     t.op("WheelsUI", &Features::WheelsUI);
     t.op("SpoilersUI", &Features::SpoilersUI);
