@@ -26,6 +26,8 @@ DEFAULT_OUTPUT = os.path.join(HERE, "..", "..", "content", "templates", "cars")
 # Tuning numbers sit in each car's "tune" table; the handling suite (bench/handling_bench) shows
 # what they do. Body numbers feed the car_body, car_glass and car_lamps generators alike, so the
 # three line up; "clearance" is the gap from the ground to the body's underside.
+# A body's "color" and "glass" say how the car was drawn up; what it wears is the garage's paint
+# and glass tint (scripts/cars/mods.py), amber and grey until the player picks others.
 CARS = [
     {   # 0: a small front-driven hatchback, everybody's first car
         "name": "Pica", "price": 0,
