@@ -1,6 +1,7 @@
 // The modification tabs: at most one page open, a second tap closes it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/Engine.h"
@@ -60,10 +61,12 @@ TEST_F(Tabs, APageHiddenFromOutsideIsOnlyHiddenAgainByItsTab) {
 }
 
 TEST_F(Tabs, EveryTabOpensItsOwnPage) {
-    void (Features::*ops[])() = {&Features::PaintsUI, &Features::WheelsUI, &Features::SpoilersUI, &Features::NeonsUI,
-                                 &Features::HoodsUI,  &Features::RoofsUI,  &Features::GlassUI};
+    Features& f = *tabs;
+    const std::vector<std::function<void()>> taps = {[&] { f.PaintsUI(); }, [&] { f.WheelsUI(); }, [&] { f.SpoilersUI(); },
+                                                     [&] { f.NeonsUI(); },  [&] { f.HoodsUI(); },  [&] { f.RoofsUI(); },
+                                                     [&] { f.GlassUI(); }};
     for (int k = 0; k < 7; ++k) {
-        (tabs->*ops[k])();
+        taps[static_cast<std::size_t>(k)]();
         EXPECT_EQ(Open(), std::vector<int>{k});
     }
 }
