@@ -530,7 +530,7 @@ def map_car(index, car):
             obj("Uper", components=[{"type": "BoxCollider", "center": [0, cy, 0],
                                      "size": [b["width"], upper_h, b["length"]]}]),
             obj("CenterofMass", t["center_of_mass"], tag="CenterofMass"),
-            obj("Chassis", vec(0, cy, 0), children=[
+            obj("Chassis", vec(0, cy + mods.stance_lift(index), 0), children=[
                 obj("Shell", children=body_parts(car, s, looks) + lights(car, s) + [exhaust(car, s)]),
                 obj("Interior", interior(car, s), tag="Interior")]),
         ] + wheel_colliders(car) + wheel_visuals(car) + looks.root_parts() + [obj("Skidmarks"), sounds()],
@@ -545,7 +545,7 @@ def showroom_car(index, car):
     return {
         "name": f"Car{index}Showroom",
         "components": [looks.component(TYRES)],
-        "children": [obj("Chassis", vec(0, chassis_y(car), 0), children=[
+        "children": [obj("Chassis", vec(0, chassis_y(car) + mods.stance_lift(index), 0), children=[
             obj("Shell", children=body_parts(car, s, looks) + [obj("Exhaust", children=pipes(car, s))])])]
         + wheel_visuals(car) + looks.root_parts(),
     }

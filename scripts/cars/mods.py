@@ -38,6 +38,17 @@ def selection_keys(index):
     return [f"Car{index} {c}" for c in CATEGORIES]
 
 
+# What the first-run presets store as the height of cars 0..2 (every other car starts at 0). The
+# garage's height offset replaces the chassis models' own height, so these cars' bodies are drawn
+# that much higher: at their preset they stand as drawn up, wheels showing under the arches.
+PRESET_HEIGHTS = {0: -0.096, 1: -0.093, 2: -0.074}
+
+
+def stance_lift(index):
+    """How much higher the body is drawn than the car's table says, so its preset height shows it as drawn up."""
+    return -PRESET_HEIGHTS.get(index, 0.0)
+
+
 def suspension_keys(index):
     """Height and tilt: the first-run presets write those of cars 0..2."""
     return [f"UpDowning {index}", f"LeftRighting {index}"]
