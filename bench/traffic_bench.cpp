@@ -7,6 +7,8 @@
 // player car's (its step and its body).
 // BM_TrafficPerCar: N traffic cars from the real templates on flat ground, each on a loop of its
 // own, so the cost per car can be read as the count grows (10 / 50 / 200): it should stay flat.
+// BM_TrafficCostSideBySide: the same cost with both sides in one run, stepped in turns (the
+// figure to compare).
 // BM_HeadlessMinuteWithTraffic: the headless minute on City with traffic and police, as a multiple
 // of real time (goal above 100x).
 #include <benchmark/benchmark.h>
@@ -92,6 +94,46 @@ void BM_TrafficPerCar(benchmark::State& state) {
     if (cars > 0) state.counters["per_car_us"] = seconds * 1e6 / static_cast<double>(state.iterations()) / cars;
 }
 BENCHMARK(BM_TrafficPerCar)->Arg(0)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// The traffic's and police car's cost with both sides in one run: two copies of City, the same
+// but for the traffic and police shown in one, stepped in turns of 20 frames, the player's car
+// standing at its start in both. Over the first 30 s of game time the police car is still on its
+// way out of town, so nothing meets the player's car and each side does the same work in every
+// turn; the difference per frame is what the traffic and police cost (goal under 0.3 ms).
+void BM_TrafficCostSideBySide(benchmark::State& state) {
+    HeadlessEngine with, without;
+    if (!with.load("City") || !without.load("City")) {
+        state.SkipWithError("City did not load");
+        return;
+    }
+    for (HeadlessEngine* city : {&with, &without}) {
+        dl::Scene& scene = city->engine->scene();
+        if (dl::GameObject* features = scene.find_with_tag("Features"))
+            if (auto* settings = features->get_component<GameSettings>()) settings->set_enabled(false);
+        set_active(scene, "/Traffic", city == &with);
+        set_active(scene, "/Police", city == &with);
+    }
+    dl::input().release_all();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration with_time{}, without_time{};
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        with.frames(20);
+        const auto t1 = Clock::now();
+        without.frames(20);
+        const auto t2 = Clock::now();
+        with_time += t1 - t0;
+        without_time += t2 - t1;
+        frames += 20;
+    }
+    const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    const double n = static_cast<double>(frames);
+    state.counters["frame_us"] = us(with_time) / n;
+    state.counters["bare_frame_us"] = us(without_time) / n;
+    state.counters["traffic_us"] = (us(with_time) - us(without_time)) / n;
+}
+BENCHMARK(BM_TrafficCostSideBySide)->Unit(benchmark::kMillisecond)->Iterations(90);
 
 // One minute of game time per iteration: full throttle, a handbrake turn, then cruising.
 void BM_HeadlessMinuteWithTraffic(benchmark::State& state) {
