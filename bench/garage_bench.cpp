@@ -20,6 +20,7 @@
 #include "input/Input.h"
 #include "prefs/PreferenceStore.h"
 #include "render/DrawList2D.h"
+#include "render/NullRenderSystem.h"
 #include "ui/FontFolder.h"
 #include "ui/UiSystem.h"
 
@@ -49,8 +50,10 @@ struct HeadlessGarage {
         dl::RunOptions options;
         for (const auto& f : dl::system_factories())
             if (auto s = f.make(*engine, options)) {
-                // Headless runs skip drawing the interface; the garage's frame includes it.
+                // Headless runs skip drawing the interface and planning the scene; the garage's
+                // frame includes both, as in a window.
                 if (auto* ui = dynamic_cast<dl::UiSystem*>(s.get())) ui->set_drawing(true);
+                if (auto* r = dynamic_cast<dl::NullRenderSystem*>(s.get())) r->set_planning(true);
                 engine->add_system(*s);
                 systems.push_back(std::move(s));
             }

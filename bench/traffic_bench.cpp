@@ -12,6 +12,8 @@
 // and in every repetition (headless runs are deterministic; `traffic_x_sum` and `police_x`, where
 // the cars ended, have a standard deviation of 0), and report the medians of five, the
 // repetitions of all sides taking turns in random order.
+// BM_TrafficCostSideBySide: the same cost with both sides in one run, stepped in turns (the
+// figure to compare).
 // BM_HeadlessMinuteWithTraffic: the headless minute on City with traffic and police, as a multiple
 // of real time (goal above 100x).
 #include <benchmark/benchmark.h>
@@ -133,6 +135,46 @@ BENCHMARK(BM_TrafficPerCar)
     ->Iterations(600)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The traffic's and police car's cost with both sides in one run: two copies of City, the same
+// but for the traffic and police shown in one, stepped in turns of 20 frames, the player's car
+// standing at its start in both. Over the first 30 s of game time the police car is still on its
+// way out of town, so nothing meets the player's car and each side does the same work in every
+// turn; the difference per frame is what the traffic and police cost (goal under 0.3 ms).
+void BM_TrafficCostSideBySide(benchmark::State& state) {
+    HeadlessEngine with, without;
+    if (!with.load("City") || !without.load("City")) {
+        state.SkipWithError("City did not load");
+        return;
+    }
+    for (HeadlessEngine* city : {&with, &without}) {
+        dl::Scene& scene = city->engine->scene();
+        if (dl::GameObject* features = scene.find_with_tag("Features"))
+            if (auto* settings = features->get_component<GameSettings>()) settings->set_enabled(false);
+        set_active(scene, "/Traffic", city == &with);
+        set_active(scene, "/Police", city == &with);
+    }
+    dl::input().release_all();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration with_time{}, without_time{};
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        with.frames(20);
+        const auto t1 = Clock::now();
+        without.frames(20);
+        const auto t2 = Clock::now();
+        with_time += t1 - t0;
+        without_time += t2 - t1;
+        frames += 20;
+    }
+    const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    const double n = static_cast<double>(frames);
+    state.counters["frame_us"] = us(with_time) / n;
+    state.counters["bare_frame_us"] = us(without_time) / n;
+    state.counters["traffic_us"] = (us(with_time) - us(without_time)) / n;
+}
+BENCHMARK(BM_TrafficCostSideBySide)->Unit(benchmark::kMillisecond)->Iterations(90);
 
 // One minute of game time per iteration: full throttle, a handbrake turn, then cruising.
 void BM_HeadlessMinuteWithTraffic(benchmark::State& state) {

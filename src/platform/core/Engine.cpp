@@ -88,9 +88,14 @@ void Engine::each_active_component(unsigned char hook, F&& f) {
     catch_up(list, hook);
     const std::vector<GameObject*>& objects = list.objects;
     const std::size_t n = objects.size();
+    std::size_t idle_seen = 0;
     for (std::size_t i = 0; i < n && i < objects.size(); ++i) {
         GameObject* go = objects[i];
-        if (!go->active_in_hierarchy_ || go->destroying_ || (go->idle_hooks_ & hook)) continue;
+        if (go->idle_hooks_ & hook) {
+            ++idle_seen;
+            continue;
+        }
+        if (!go->active_in_hierarchy_ || go->destroying_) continue;
         const std::size_t m = go->components_.size();
         bool idle = true;
         for (std::size_t k = 1; k < m && k < go->components_.size(); ++k) {
@@ -102,6 +107,11 @@ void Engine::each_active_component(unsigned char hook, F&& f) {
         // Only when every component has shown it does without the hook (none came meanwhile).
         if (idle && go->components_.size() == m) go->idle_hooks_ |= hook;
     }
+    // Objects that have shown they do without the hook leave the list, in order, so scenery is
+    // not visited each frame to be skipped. One that gains a component changes the objects'
+    // stamp and the list is drawn again.
+    if (idle_seen > 64 && idle_seen * 8 > n)
+        std::erase_if(list.objects, [hook](const GameObject* g) { return (g->idle_hooks_ & hook) != 0; });
 }
 
 void Engine::frame(float unscaled_dt) {

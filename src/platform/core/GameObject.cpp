@@ -47,9 +47,17 @@ void GameObject::set_active(bool active) {
     else scene_->engine().became_inactive(*this);
 }
 
+void GameObject::set_tag(std::string t) {
+    if (tag_ == t) return;
+    tag_ = std::move(t);
+    scene_->hierarchy_changed();
+}
+
 void GameObject::refresh_active_in_hierarchy() {
     const Transform* parent = transform_->parent();
-    active_in_hierarchy_ = active_self_ && (!parent || parent->game_object().active_in_hierarchy_);
+    const bool now = active_self_ && (!parent || parent->game_object().active_in_hierarchy_);
+    if (now != active_in_hierarchy_) scene_->hierarchy_changed();
+    active_in_hierarchy_ = now;
     for (Transform* c : transform_->children()) c->game_object().refresh_active_in_hierarchy();
 }
 

@@ -94,9 +94,19 @@ GameObject* Scene::find(std::string_view name) const {
 }
 
 GameObject* Scene::find_with_tag(std::string_view tag) const {
+    if (first_with_tag_stamp_ != hierarchy_stamp_) {
+        first_with_tag_.clear();
+        first_with_tag_stamp_ = hierarchy_stamp_;
+    }
+    if (auto it = first_with_tag_.find(tag); it != first_with_tag_.end()) return it->second;
+    GameObject* found = nullptr;
     for (auto& o : objects_)
-        if (!o->destroying_ && o->active_in_hierarchy_ && o->tag_ == tag) return o.get();
-    return nullptr;
+        if (!o->destroying_ && o->active_in_hierarchy_ && o->tag_ == tag) {
+            found = o.get();
+            break;
+        }
+    first_with_tag_.emplace(std::string(tag), found);
+    return found;
 }
 
 std::vector<GameObject*> Scene::find_all_with_tag(std::string_view tag) const {

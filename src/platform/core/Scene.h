@@ -1,6 +1,7 @@
 #pragma once
 // A scene owns its objects in creation order, which is also the order of their updates.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,7 +77,8 @@ public:
     // the objects can tell it must be drawn again.
     std::uint64_t objects_stamp() const { return objects_stamp_; }
     // Changes with the objects' stamp and whenever an object is switched on or off, a component
-    // enabled or disabled, or an object re-parented: what a tree walked from the objects depends on.
+    // enabled or disabled, an object re-parented or re-tagged: what a tree walked from the objects
+    // depends on.
     std::uint64_t hierarchy_stamp() const { return hierarchy_stamp_; }
     void hierarchy_changed();
 
@@ -105,6 +107,14 @@ private:
     std::uint64_t hierarchy_stamp_ = 0;
     std::vector<Transform*> moved_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
+    // The answers of find_with_tag for the current hierarchy stamp: components look a missing
+    // reference up by its tag every frame, and each lookup would walk every object.
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    mutable std::unordered_map<std::string, GameObject*, TagHash, std::equal_to<>> first_with_tag_;
+    mutable std::uint64_t first_with_tag_stamp_ = 0;
 };
 
 }  // namespace dl

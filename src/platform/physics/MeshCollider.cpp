@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/Registry.h"
+#include "physics/LooseTriangles.h"
 
 namespace dl {
 
@@ -19,10 +20,38 @@ Collider::ShapeKey MeshCollider::shape_key() const {
     return key;
 }
 
+namespace {
+
+// Rays walk a tree of the cut triangles (few meet each ray); contacts with bodies see the
+// mesh's own triangles, so a body sliding over the scenery meets exactly the edges it was made
+// with and no new inner ones.
+class RayCutMeshShape final : public btBvhTriangleMeshShape {
+public:
+    RayCutMeshShape(btStridingMeshInterface* cut, btStridingMeshInterface* original)
+        : btBvhTriangleMeshShape(cut, true), contacts_(original, true) {}
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabb_min, const btVector3& aabb_max) const override {
+        contacts_.processAllTriangles(callback, aabb_min, aabb_max);
+    }
+
+private:
+    btBvhTriangleMeshShape contacts_;
+};
+
+std::unique_ptr<btTriangleIndexVertexArray> triangle_arrays(std::vector<int>& indices, std::vector<btScalar>& xyz) {
+    return std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(indices.size() / 3), indices.data(),
+                                                        static_cast<int>(3 * sizeof(int)), static_cast<int>(xyz.size() / 3),
+                                                        xyz.data(), static_cast<int>(3 * sizeof(btScalar)));
+}
+
+}  // namespace
+
 std::unique_ptr<btCollisionShape> MeshCollider::make_shape(Vec3 world_scale) {
     arrays_.reset();
+    cut_arrays_.reset();
     vertices_.clear();
     indices_.clear();
+    cut_vertices_.clear();
+    cut_indices_.clear();
     const Mesh* m = mesh.get();
     if (!m || m->indices.size() < 3) return nullptr;
     vertices_.reserve(m->vertices.size() * 3);
@@ -43,11 +72,18 @@ std::unique_ptr<btCollisionShape> MeshCollider::make_shape(Vec3 world_scale) {
         }
         indices_.push_back(static_cast<int>(m->indices[i]));
     }
-    arrays_ = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(indices_.size() / 3), indices_.data(),
-                                                           static_cast<int>(3 * sizeof(int)),
-                                                           static_cast<int>(m->vertices.size()), vertices_.data(),
-                                                           static_cast<int>(3 * sizeof(btScalar)));
-    return std::make_unique<btBvhTriangleMeshShape>(arrays_.get(), true);
+    arrays_ = triangle_arrays(indices_, vertices_);
+    // Cut in world size, so the limits are in metres whatever the object's scale.
+    static_assert(sizeof(btScalar) == sizeof(float), "the triangle cutter works on float vertices");
+    cut_vertices_ = vertices_;
+    cut_indices_ = indices_;
+    if (split_loose_triangles(cut_vertices_, cut_indices_) == 0) {
+        cut_vertices_.clear();
+        cut_indices_.clear();
+        return std::make_unique<btBvhTriangleMeshShape>(arrays_.get(), true);
+    }
+    cut_arrays_ = triangle_arrays(cut_indices_, cut_vertices_);
+    return std::make_unique<RayCutMeshShape>(cut_arrays_.get(), arrays_.get());
 }
 
 }  // namespace dl

@@ -24,10 +24,14 @@ public:
     bool static_only() const override { return true; }
 
 private:
-    // Bullet reads the triangles from these for as long as the shape lives.
+    // Bullet reads the triangles from these for as long as the shape lives: the mesh's own,
+    // and, when it has long thin triangles, the same surface cut finer for ray casts.
     std::vector<btScalar> vertices_;
     std::vector<int> indices_;
     std::unique_ptr<btTriangleIndexVertexArray> arrays_;
+    std::vector<btScalar> cut_vertices_;
+    std::vector<int> cut_indices_;
+    std::unique_ptr<btTriangleIndexVertexArray> cut_arrays_;
 };
 
 }  // namespace dl

@@ -1,24 +1,16 @@
-// Headless runs still prepare every frame, so the counts and the preparation cost are real.
+#include "render/NullRenderSystem.h"
+
 #include "core/Modules.h"
-#include "render/SceneRenderer.h"
 
 namespace dl {
-namespace {
 
-class NullRenderSystem final : public System {
-public:
-    NullRenderSystem(Engine& engine, int width, int height)
-        : engine_(engine), width_(width), height_(height), renderer_(std::make_unique<NullRenderer>()) {}
-    void render() override { renderer_.render(engine_.scene(), width_, height_); }
-    void scene_unloading(Scene&) override { renderer_.scene_unloading(); }
+NullRenderSystem::NullRenderSystem(Engine& engine, int width, int height)
+    : engine_(engine), width_(width), height_(height), renderer_(std::make_unique<NullRenderer>()) {}
 
-private:
-    Engine& engine_;
-    int width_, height_;
-    SceneRenderer renderer_;
-};
+void NullRenderSystem::render() {
+    if (planning_) renderer_.render(engine_.scene(), width_, height_);
+}
 
-}  // namespace
 }  // namespace dl
 
 // Windowed runs get the "window" system instead.

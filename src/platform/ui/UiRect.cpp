@@ -8,8 +8,11 @@ namespace dl {
 float UiRect::rotation() const {
     const Quat q = transform().local_rotation();
     if (q == Quat::identity()) return 0;
-    float z = transform().local_euler_angles().z;
-    return z > 180 ? z - 360 : z;
+    if (q == angle_of_) return angle_;
+    const float z = transform().local_euler_angles().z;
+    angle_of_ = q;
+    angle_ = z > 180 ? z - 360 : z;
+    return angle_;
 }
 
 void UiRect::set_rotation(float degrees) {

@@ -64,6 +64,9 @@ private:
     Vec2 top_left_in_parent_;
     float canvas_scale_ = 1;
     bool laid_out_ = false;
+    // The z angle of the last local rotation read: every layout asks, few rects ever turn.
+    mutable Quat angle_of_{};
+    mutable float angle_ = 0;
 };
 
 }  // namespace dl

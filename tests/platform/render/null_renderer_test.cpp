@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "render/NullRenderSystem.h"
 #include "render/Screenshot.h"
 #include "render/SceneRenderer.h"
 #include "render_test_support.h"
@@ -25,6 +26,22 @@ TEST(NullRenderer, CountsWhatTheFramePlanWouldDrawAndTheUiCommands) {
     EXPECT_EQ(backend.last_stats().draw_calls, renderer.last_plan().stats.draw_calls);
     EXPECT_EQ(backend.last_stats().triangles, 5 * 12);
     EXPECT_EQ(backend.last_stats().ui_draw_calls, 3);
+}
+
+TEST(NullRenderer, HeadlessFramesPlanNothingUntilPlanningIsTurnedOn) {
+    World w;
+    dl::set_quality_level(0);
+    w.add_camera();
+    for (int i = 0; i < 4; ++i) w.add_mesh({static_cast<float>(i), 0, 10});
+    dl::NullRenderSystem system(w.engine, 1280, 720);
+    const auto& backend = static_cast<const dl::NullRenderer&>(system.renderer().backend());
+    system.render();
+    EXPECT_EQ(backend.frames_drawn(), 0);
+    EXPECT_EQ(system.renderer().last_plan().stats.visible_renderers, 0);
+    system.set_planning(true);
+    system.render();
+    EXPECT_EQ(backend.frames_drawn(), 1);
+    EXPECT_EQ(backend.last_stats().visible_renderers, 4);
 }
 
 TEST(NullRenderer, AScreenshotRequestReportsThatNoRendererIsRunning) {
