@@ -24,6 +24,7 @@
 
 #include "input/ButtonState.h"
 #include "input/DigitalAxis.h"
+#include "input/InputEvent.h"
 #include "input/Touch.h"
 #include "input/TouchTracker.h"
 #include "math/Math.h"
@@ -120,6 +121,10 @@ public:
     bool gamepad_button_up(std::string_view name) const;
     float gamepad_axis(std::string_view name) const;
 
+    // One observer of the events fed in (a replay recorder or player); nullptr for none.
+    void set_observer(InputObserver* observer) { observer_ = observer; }
+    InputObserver* observer() const { return observer_; }
+
 private:
     struct Pad {
         int id = 0;
@@ -174,6 +179,12 @@ private:
     Vec3 sensor_acceleration_{0, -1, 0};
 
     std::vector<Pad> pads_;
+
+    // Sees every event fed from outside (not the releases the state makes itself).
+    InputObserver* observer_ = nullptr;
+    bool quiet_ = false;
+    bool observe(InputEvent& e);
+    class Quiet;
 };
 
 // The run's one input state.
