@@ -78,16 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadGhost{{"OtherMission"}, good, "City", 4, "not City mission 4"},
         BadGhost{{"HugePoseCount"},
                  [] {
-                     GhostTrack t = sample();
-                     t.Poses.assign(GhostTrack::kMaxPoses + 1, {});
-                     return encode_ghost(t);
+                     GhostTrack g = sample();
+                     g.Poses.assign(GhostTrack::kMaxPoses + 1, {});
+                     return encode_ghost(g);
                  },
                  "City", 3, "poses, not 1 to 36000"},
         BadGhost{{"NoPoses"},
                  [] {
-                     GhostTrack t = sample();
-                     t.Poses.clear();
-                     return encode_ghost(t);
+                     GhostTrack g = sample();
+                     g.Poses.clear();
+                     return encode_ghost(g);
                  },
                  "City", 3, "holds 0 poses"}),
     dl::test::case_name);

@@ -228,7 +228,7 @@ FramePlan Replays::next_frame() {
     if (mode_ == Mode::Finished) return hold();
     FramePlan plan;
     if (seek_to_) {
-        if (position_ >= *seek_to_) {
+        if (position_ + 1e-6 >= *seek_to_) {
             seek_to_.reset();
         } else {
             // Run toward the point without drawing, drawing one frame in every few.

@@ -146,7 +146,8 @@ TEST_F(ReplayPlay, SeekingBackRunsTheDriveAgainFromItsStart) {
         const dl::FramePlan plan = dl::frame_schedule()();
         world.engine.frame(plan.kind == dl::FramePlan::Kind::Given ? plan.dt : dl::test::kFrame);
     }
-    EXPECT_NEAR(replays->position_seconds(), 0.2, 1.0 / 60);
+    // The seek ends on the frame that reaches the point; the loop's next turn plays on one more.
+    EXPECT_NEAR(replays->position_seconds(), 0.2 + 1.0 / 60, 1e-4);
     EXPECT_LT(Driver::last_x, driven);
     play_to_end();
     EXPECT_EQ(Driver::last_x, driven);
