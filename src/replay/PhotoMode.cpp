@@ -14,6 +14,7 @@
 #include "playback/Replays.h"
 #include "render/Camera.h"
 #include "render/Screenshot.h"
+#include "ui/Canvas.h"
 #include "ui/Text.h"
 
 namespace {
@@ -37,10 +38,13 @@ void PhotoMode::start() {
     // The game stands still: no fixed step runs and frame steps see no time pass.
     ScaleBefore = dl::time().time_scale;
     dl::set_time_scale(0);
-    if (dl::GameObject* hud = dl::find_with_tag(Tags::Canvas)) {
-        Hud = hud;
-        HudWasActive = hud->active_self();
-        hud->set_active(false);
+    // Every interface but our own hides: the canvases stop drawing, their components keep
+    // their state (the touch controls, the dashboard, the ads).
+    for (const auto& o : dl::active_scene().objects()) {
+        auto* canvas = o->get_component<dl::Canvas>();
+        if (!canvas || !canvas->enabled() || o->transform().is_child_of(transform())) continue;
+        canvas->set_enabled(false);
+        Hidden.emplace_back(canvas);
     }
     Player = dl::find_with_tag(Tags::Player);
     if (Player) Yaw = Player->transform().euler_angles().y + 200;
@@ -55,7 +59,7 @@ void PhotoMode::Fly(float dt) {
         return (in.key(plus) ? 1.0f : 0.0f) - (in.key(minus) ? 1.0f : 0.0f);
     };
     Yaw += axis("Right", "Left") * 70 * dt;
-    Pitch = std::clamp(Pitch + axis("Up", "Down") * 45 * dt, -10.0f, 85.0f);
+    Pitch = std::clamp(Pitch + axis("Up", "Down") * 45 * dt, -5.0f, 80.0f);
     Distance = std::clamp(Distance - in.axis_raw("Mouse ScrollWheel") * 10 + axis("-", "=") * 6 * dt, 1.5f, 40.0f);
     FieldOfView = std::clamp(FieldOfView + axis("X", "Z") * 25 * dt, kMinFov, kMaxFov);
     Tilt = std::clamp(Tilt + axis("R", "F") * 30 * dt, -kMaxTilt, kMaxTilt);
@@ -77,7 +81,8 @@ void PhotoMode::update() {
     }
     if (in.key_down("F12") || in.key_down("P")) SavePhoto();
     // Time stands still in the game, not for the camera.
-    Fly(dl::time().unscaled_delta);
+    // A slow frame does not throw the camera far.
+    Fly(std::min(dl::time().unscaled_delta, 1 / 30.0f));
 }
 
 void PhotoMode::late_update() {
@@ -128,7 +133,7 @@ void PhotoMode::Done() {
         Restored = true;
         // A writer that changed the time scale meanwhile wins, as with the pause menu.
         if (dl::time().time_scale == 0) dl::set_time_scale(ScaleBefore);
-        if (Hud) Hud->set_active(HudWasActive);
+        ShowInterface();
         dl::screenshot_key_taken() = false;
     }
     dl::destroy(game_object());
@@ -137,9 +142,15 @@ void PhotoMode::Done() {
 void PhotoMode::on_destroy() {
     if (!Restored) {
         Restored = true;
-        if (Hud) Hud->set_active(HudWasActive);
+        ShowInterface();
         dl::screenshot_key_taken() = false;
     }
+}
+
+void PhotoMode::ShowInterface() {
+    for (auto& canvas : Hidden)
+        if (canvas) canvas->set_enabled(true);
+    Hidden.clear();
 }
 
 DL_COMPONENT(PhotoMode) {

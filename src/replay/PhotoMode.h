@@ -5,6 +5,7 @@
 // the camera. F12, P or the SAVE PHOTO button writes a PNG of the window's size into the data
 // folder's photos/ and shows its path; Escape or DONE gives the game back.
 #include <string>
+#include <vector>
 
 #include "core/Component.h"
 #include "core/FieldList.h"
@@ -13,6 +14,7 @@
 
 namespace dl {
 class Camera;
+class Canvas;
 class Text;
 }  // namespace dl
 
@@ -45,12 +47,12 @@ public:
 private:
     void Fly(float dt);
     void TakePhoto();
+    void ShowInterface();
 
     dl::Ref<dl::GameObject> Player;
-    dl::Ref<dl::GameObject> Hud;
+    std::vector<dl::Ref<dl::Canvas>> Hidden;
     dl::Vec3 Offset;  // of the point looked at, from the car
     float ScaleBefore = 1;
-    bool HudWasActive = false;
     int PhotoPending = 0;  // frames until the picture is taken
     bool Restored = false;
 };

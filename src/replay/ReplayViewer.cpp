@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "core/GameObject.h"
 #include "core/Registry.h"
 #include "core/Time.h"
 #include "data/ContractNames.h"
 #include "input/KeyNames.h"
+#include "physics/Raycast.h"
 #include "physics/RigidBody.h"
 #include "playback/Replays.h"
 #include "render/Camera.h"
@@ -55,25 +57,55 @@ void ReplayViewer::update() {
     }
 }
 
+bool ReplayViewer::Sees(dl::Vec3 from, dl::Vec3 to) const {
+    const dl::Vec3 d = to - from;
+    const float len = d.length();
+    if (len < 1e-3f) return true;
+    // The car itself does not block the view of the car.
+    const dl::RigidBody* body = Player ? Player->get_component<dl::RigidBody>() : nullptr;
+    dl::RaycastHit hit;
+    return !dl::raycast(game_object().scene(), from, d * (1 / len), len - 0.5f, hit, body);
+}
+
 void ReplayViewer::PlaceTrackside(const dl::Transform& car) {
-    const dl::Vec3 at = car.position();
+    const dl::Vec3 at = car.position() + dl::Vec3{0, 0.6f, 0};
     dl::Vec3 heading = car.forward();
     if (auto* body = car.game_object().get_component<dl::RigidBody>(); body && body->velocity().length() > 3)
         heading = body->velocity().normalized();
     heading.y = 0;
     heading = heading.length() > 1e-3f ? heading.normalized() : dl::Vec3::forward();
-    // A new spot once the car has gone well past the old one or too far from it.
+    if (Trail.empty() || (Trail.back() - at).length() > 2) {
+        Trail.push_back(at);
+        if (Trail.size() > 64) Trail.erase(Trail.begin());
+    }
+    // A new spot once the car has gone well past the old one, too far from it, or out of its sight.
     const dl::Vec3 to_spot = Spot - at;
     const bool passed = dl::dot(to_spot, heading) < -TracksideAhead * 0.6f;
-    if (!HasSpot || passed || to_spot.length() > TracksideAhead * 1.8f) {
+    if (!HasSpot || passed || to_spot.length() > TracksideAhead * 1.8f || !Sees(Spot, at)) {
         const dl::Vec3 side = dl::cross(dl::Vec3::up(), heading).normalized();
-        const float flip = (static_cast<int>(std::floor(at.x + at.z)) % 2 == 0) ? 1.0f : -1.0f;
-        Spot = at + heading * TracksideAhead + side * (TracksideSide * flip) + dl::Vec3{0, 3.5f, 0};
+        const dl::Vec3 up{0, 3.0f, 0};
+        // Beside the road ahead, where the car can be seen coming from and the camera stands in
+        // the open; else beside a place the car has just been.
+        std::vector<dl::Vec3> spots;
+        for (float ahead : {TracksideAhead, TracksideAhead * 0.6f, TracksideAhead * 0.3f})
+            for (float flip : {1.0f, -1.0f})
+                for (float off : {TracksideSide, TracksideSide * 0.4f}) spots.push_back(at + heading * ahead + side * (off * flip) + up);
+        for (auto it = Trail.rbegin(); it != Trail.rend(); ++it)
+            if ((*it - at).length() > 12) spots.push_back(*it + side * 2.5f + up);
+        HasSpot = false;
+        for (const dl::Vec3& s : spots) {
+            if (Sees(s, at) && Sees(at, s)) {
+                Spot = s;
+                HasSpot = true;
+                break;
+            }
+        }
+        if (!HasSpot) Spot = at - heading * 8 + up;
         HasSpot = true;
     }
     auto& me = transform();
     me.set_position(Spot);
-    me.look_at(at + dl::Vec3{0, 0.6f, 0});
+    me.look_at(at);
     // Zooms in as the car gets further away, as a TV camera does.
     const float d = std::max(1.0f, (Spot - at).length());
     Kamera->field_of_view = std::clamp(2.0f * std::atan(7.0f / d) * 57.29578f, 14.0f, 60.0f);

@@ -3,6 +3,8 @@
 // answers Space (pause), Left/Right (5 s back or on), Up/Down (speed 0.25x to 4x) and Escape;
 // C here cycles the cameras: the game's own chase camera, an orbit around the car, a bumper
 // camera, and trackside cameras that stand by the road ahead and follow the car past like TV.
+#include <vector>
+
 #include "core/Component.h"
 #include "core/FieldList.h"
 #include "core/Ref.h"
@@ -37,9 +39,12 @@ public:
 
 private:
     void PlaceTrackside(const dl::Transform& car);
+    // Nothing solid between the two points (the car left out).
+    bool Sees(dl::Vec3 from, dl::Vec3 to) const;
 
     dl::Ref<dl::GameObject> Player;
     dl::Vec3 Spot;
+    std::vector<dl::Vec3> Trail;  // where the car has been, a point every 2 m
     bool HasSpot = false;
     float OrbitAngle = 0;
 };
