@@ -72,6 +72,38 @@ private:
     bool was_;
 };
 
+InputCarry Input::carry() const {
+    InputCarry c;
+    c.horizontal = horizontal_.value();
+    c.vertical = vertical_.value();
+    c.tilt_x = emulated_tilt_x_;
+    for (const auto& [name, state] : keys_)
+        if (state.live()) c.held_keys.push_back(name);
+    std::sort(c.held_keys.begin(), c.held_keys.end());
+    return c;
+}
+
+void Input::restore_carry(const InputCarry& c) {
+    release_all();
+    Quiet quiet(*this);
+    for (auto& [name, state] : keys_) state = ButtonState{};
+    for (const auto& name : c.held_keys) {
+        ButtonState* k = find_key(name);
+        if (k == nullptr) continue;
+        // Held since before: no edge for the next frame or fixed step to see.
+        ButtonState held;
+        held.press();
+        held.latch();
+        held.begin_fixed_step();
+        held.end_fixed_steps();
+        held.latch();
+        *k = held;
+    }
+    horizontal_.set_value(c.horizontal);
+    vertical_.set_value(c.vertical);
+    emulated_tilt_x_ = std::clamp(c.tilt_x, -kTiltEmulationX, kTiltEmulationX);
+}
+
 bool Input::observe(InputEvent& e) {
     if (observer_ == nullptr || quiet_) return true;
     return observer_->input_event(e);

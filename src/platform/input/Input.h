@@ -31,6 +31,15 @@
 
 namespace dl {
 
+// What a frame carries over from the frames before it besides the events fed to it: the eased
+// axes, the emulated tilt and the keys held. A replay starts its drive from the recorded one.
+struct InputCarry {
+    float horizontal = 0;
+    float vertical = 0;
+    float tilt_x = 0;
+    std::vector<std::string> held_keys;
+};
+
 class Input {
 public:
     // The mouse reported among pointers() while its primary button is involved.
@@ -120,6 +129,11 @@ public:
     bool gamepad_button_down(std::string_view name) const;
     bool gamepad_button_up(std::string_view name) const;
     float gamepad_axis(std::string_view name) const;
+
+    InputCarry carry() const;
+    // Lets go of everything, then holds the carried keys (held, not pressed this frame) and
+    // puts the axes where they were.
+    void restore_carry(const InputCarry& carry);
 
     // One observer of the events fed in (a replay recorder or player); nullptr for none.
     void set_observer(InputObserver* observer) { observer_ = observer; }

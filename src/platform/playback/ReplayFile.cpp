@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -18,6 +19,8 @@ constexpr std::size_t kMaxName = 128;
 constexpr std::size_t kMaxStateEntries = 64;
 constexpr std::size_t kMaxStateValues = 64;
 constexpr int kMaxWindowSide = 1 << 15;
+constexpr std::uint64_t kMaxHeldKeys = 64;
+constexpr std::size_t kMaxKeyName = 64;
 // A file bigger than the biggest tape plus its header is not one of ours.
 constexpr std::size_t kMaxFileBytes = kMaxTapeBytes + (1u << 20);
 
@@ -54,6 +57,11 @@ std::vector<std::uint8_t> encode_replay(const Replay& rp) {
     w.u64(rp.clock.frame_count);
     w.varint(static_cast<std::uint64_t>(rp.window_width));
     w.varint(static_cast<std::uint64_t>(rp.window_height));
+    w.f32(rp.input.horizontal);
+    w.f32(rp.input.vertical);
+    w.f32(rp.input.tilt_x);
+    w.varint(rp.input.held_keys.size());
+    for (const auto& k : rp.input.held_keys) w.text(k);
     w.varint(rp.saved_values.size());
     for (const auto& [key, value] : rp.saved_values) {
         w.text(key);
@@ -114,6 +122,14 @@ std::optional<Replay> decode_replay(const std::vector<std::uint8_t>& bytes, std:
         return refuse("the replay's window size " + std::to_string(width) + " x " + std::to_string(height) + " is not sane");
     rp.window_width = static_cast<int>(width);
     rp.window_height = static_cast<int>(height);
+    rp.input.horizontal = r.f32();
+    rp.input.vertical = r.f32();
+    rp.input.tilt_x = r.f32();
+    const std::uint64_t held = r.varint();
+    if (held > kMaxHeldKeys) return refuse("the replay holds " + std::to_string(held) + " held keys, more than " + std::to_string(kMaxHeldKeys));
+    for (std::uint64_t i = 0; i < held && !r.failed(); ++i) rp.input.held_keys.push_back(r.text(kMaxKeyName));
+    if (!std::isfinite(rp.input.horizontal) || !std::isfinite(rp.input.vertical) || !std::isfinite(rp.input.tilt_x))
+        return refuse("the replay's starting axes are not numbers");
     const std::uint64_t values = r.varint();
     if (values > kMaxSavedValues) return refuse("the replay holds " + std::to_string(values) + " saved values, more than " + std::to_string(kMaxSavedValues));
     for (std::uint64_t i = 0; i < values && !r.failed(); ++i) {

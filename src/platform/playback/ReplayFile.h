@@ -15,6 +15,7 @@
 
 #include "core/Random.h"
 #include "core/Time.h"
+#include "input/Input.h"
 #include "prefs/PreferenceValue.h"
 
 namespace dl::playback {
@@ -35,6 +36,7 @@ struct Replay {
     Time clock;                // time scale and the clocks at the start
     int window_width = 1280;   // touches and the mouse were recorded in these pixels
     int window_height = 720;
+    InputCarry input;          // axes and held keys at the start
     std::vector<std::pair<std::string, PreferenceValue>> saved_values;
     std::vector<StateValues> state;
     std::uint64_t frames = 0;

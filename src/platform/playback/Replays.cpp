@@ -86,6 +86,9 @@ void Replays::scene_activating(Scene& scene) {
     if (mode_ == Mode::Starting && scene.name() == replay_.scene) {
         engine_.random().set_state(replay_.random);
         engine_.restore_clock(replay_.clock);
+        from_tape_ = true;
+        input().restore_carry(replay_.input);
+        from_tape_ = false;
         reader_ = std::make_unique<TapeReader>(replay_.tape.data(), replay_.tape.size());
         frame_ready_ = false;
         position_ = 0;
@@ -105,6 +108,7 @@ void Replays::scene_activating(Scene& scene) {
     const Vec2 size = input().window_size();
     start_.window_width = static_cast<int>(size.x);
     start_.window_height = static_cast<int>(size.y);
+    start_.input = input().carry();
     start_.saved_values = prefs().all_values();
     writer_ = TapeWriter{};
     recorded_seconds_ = 0;

@@ -28,6 +28,8 @@ Replay sample() {
     r.clock.frame_count = 777;
     r.window_width = 960;
     r.window_height = 540;
+    r.input.vertical = 0.75f;
+    r.input.held_keys = {"W"};
     r.saved_values = {{"Cashing", {dl::PreferenceType::Int, 5000}}, {"Sound", {dl::PreferenceType::Float, 0x3f000000}}};
     r.state = {{"fuel", {120.0f, 115.0f}}};
     TapeWriter w;
@@ -54,6 +56,8 @@ TEST(ReplayFile, ReadsBackWhatWasWritten) {
     EXPECT_EQ(r->clock.fixed_time, want.clock.fixed_time);
     EXPECT_EQ(r->clock.frame_count, want.clock.frame_count);
     EXPECT_EQ(r->window_width, 960);
+    EXPECT_EQ(r->input.vertical, 0.75f);
+    EXPECT_EQ(r->input.held_keys, std::vector<std::string>{"W"});
     EXPECT_EQ(r->saved_values, want.saved_values);
     ASSERT_EQ(r->state.size(), 1u);
     EXPECT_EQ(r->state[0].values, want.state[0].values);
@@ -82,6 +86,10 @@ std::vector<std::uint8_t> header_up_to_sizes(std::uint64_t values_count) {
     w.u64(0);
     w.varint(1280);
     w.varint(720);
+    w.f32(0);
+    w.f32(0);
+    w.f32(0);
+    w.varint(0);
     w.varint(values_count);
     return b;
 }

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -23,6 +24,8 @@ public:
     double x = 0;
     void fixed_update() override {
         if (dl::input().key("W")) x += 1;
+        if (dl::input().key_down("W")) x += 100;  // a fresh press, not one held from before
+        x += dl::input().axis("Vertical") * 0.5;
         x += dl::random().value() * 0.001;
         last_x = x;
     }
@@ -149,6 +152,27 @@ TEST_F(ReplayPlay, SeekingBackRunsTheDriveAgainFromItsStart) {
     // The seek ends on the frame that reaches the point; the loop's next turn plays on one more.
     EXPECT_NEAR(replays->position_seconds(), 0.2 + 1.0 / 60, 1e-4);
     EXPECT_LT(Driver::last_x, driven);
+    play_to_end();
+    EXPECT_EQ(Driver::last_x, driven);
+}
+
+TEST_F(ReplayPlay, AKeyHeldAsTheMapStartsIsHeldInItsReplay) {
+    // W goes down before the map and is held into it, its axis half eased in.
+    dl::input().press_key("W");
+    frames(5);
+    world.engine.load_scene("Lot");
+    frames(1);
+    frames(20);
+    dl::input().release_key("W");
+    frames(10);
+    const auto replay = replays->recording();
+    const double driven = Driver::last_x;
+    EXPECT_EQ(replay.input.held_keys, std::vector<std::string>{"w"});
+    // Meanwhile the player backs off with S: another axis value, nothing held.
+    dl::input().press_key("S");
+    frames(30);
+    dl::input().release_key("S");
+    replays->play(replay);
     play_to_end();
     EXPECT_EQ(Driver::last_x, driven);
 }
