@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "playback/ByteCodec.h"
@@ -43,6 +44,13 @@ bool has_name(InputEventKind k) {
     return k == K::KeyPress || k == K::KeyRelease || k == K::KeyTap || k == K::GamepadButtonDown ||
            k == K::GamepadButtonUp || k == K::GamepadAxis;
 }
+// Whose last position a positioned event moves from: the touch's id, or the mouse.
+constexpr std::int64_t kMouse = INT64_MIN;
+std::int64_t pointer_of(const InputEvent& e) {
+    using K = InputEventKind;
+    return (e.kind == K::TouchDown || e.kind == K::TouchMove || e.kind == K::TouchUp) ? e.id : kMouse;
+}
+
 bool has_id(InputEventKind k) {
     using K = InputEventKind;
     return k == K::MouseButtonDown || k == K::MouseButtonUp || k == K::TouchDown || k == K::TouchMove ||
@@ -75,9 +83,13 @@ void TapeWriter::add_event(const InputEvent& e) {
         }
     }
     if (has_position(e.kind)) {
-        w.zigzag(position_steps(e.position.x));
-        w.zigzag(position_steps(e.position.y));
+        auto& last = last_at_[pointer_of(e)];
+        const std::int64_t x = position_steps(e.position.x), y = position_steps(e.position.y);
+        w.zigzag(x - last.first);
+        w.zigzag(y - last.second);
+        last = {x, y};
     }
+    if (e.kind == InputEventKind::TouchCancel) last_at_.erase(e.id);
     switch (e.kind) {
         case InputEventKind::MouseMove:
             w.zigzag(position_steps(e.delta.x));
@@ -162,9 +174,13 @@ bool TapeReader::read_event(InputEvent& e) {
         e.name = names_[static_cast<std::size_t>(index)];
     }
     if (has_position(e.kind)) {
-        const float x = from_steps(r.zigzag());
-        e.position = {x, from_steps(r.zigzag())};
+        auto& last = last_at_[pointer_of(e)];
+        const std::int64_t x = last.first + r.zigzag();
+        const std::int64_t y = last.second + r.zigzag();
+        last = {x, y};
+        e.position = {from_steps(x), from_steps(y)};
     }
+    if (e.kind == InputEventKind::TouchCancel) last_at_.erase(e.id);
     switch (e.kind) {
         case InputEventKind::MouseMove: {
             const float x = from_steps(r.zigzag());

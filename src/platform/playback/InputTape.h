@@ -35,6 +35,9 @@ private:
     std::vector<std::uint8_t> pending_;  // events of the open frame
     int pending_count_ = 0;
     std::map<std::string, std::uint64_t, std::less<>> names_;
+    // The last position of each pointer (touch ids, and the mouse as kMouse): positions are
+    // written as the step from there, a byte or two for a moving finger.
+    std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> last_at_;
     float last_dt_ = 0;
     bool has_last_ = false;
     int run_ = 0;  // quiet frames of the last length not yet written
@@ -60,6 +63,7 @@ private:
     std::size_t size_;
     std::size_t pos_ = 0;
     std::deque<std::string> names_;  // a deque keeps the views into it valid
+    std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> last_at_;
     float last_dt_ = 0;
     int run_left_ = 0;
     std::string error_;
