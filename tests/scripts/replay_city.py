@@ -47,6 +47,19 @@ def drive_script(seconds):
     return "\n".join(lines) + "\n"
 
 
+def touch_script():
+    """Fifteen seconds on the touch controls: a finger on GAS, another swinging the on-screen wheel."""
+    lines = ["pref set-int Controls 1", "frames 60", "touch down 1 1150 470", "frames 60", "touch down 2 170 460"]
+    for i in range(240):
+        x = 170 + (i % 40) * 2 if (i // 40) % 2 == 0 else 250 - (i % 40) * 2
+        lines += [f"touch move 2 {x} 460", "frames 2"]
+        if i == 120:
+            lines += ["touch down 3 1060 305", "frames 20", "touch up 3 1060 305"]  # the handbrake
+    lines += ["touch up 2 170 460", "frames 60", "touch up 1 1150 470", "frames 30",
+              "get tag:Player Transform.position", "get tag:Player Transform.rotation"]
+    return "\n".join(lines) + "\n"
+
+
 def start_position(output):
     for line in output.splitlines():
         if line.startswith("{") and '"Transform.position"' in line:
@@ -112,6 +125,13 @@ def main():
     headless = final_pose(run(base + ["--headless", "--replay", record], play, os.path.join(work, "err-play.txt")))
     gap = compare("the headless replay", recorded, headless)
     report = f"recorded {seconds} s in {size} bytes, headless replay within {gap:.1e} m"
+    if not window:
+        touch_file = os.path.join(work, "touch.dlreplay")
+        touched = final_pose(run(base + ["--headless", "--scene", "City", "--record", touch_file], touch_script(),
+                                 os.path.join(work, "err-touch.txt")))
+        again = final_pose(run(base + ["--headless", "--replay", touch_file], play, os.path.join(work, "err-touch-play.txt")))
+        compare("the replay of the touch drive", touched, again)
+        report += f"; a touch drive too ({os.path.getsize(touch_file)} bytes)"
     if window:
         shown = final_pose(run(base + ["--size", "960x540", "--replay", record], play, os.path.join(work, "err-window.txt")))
         gap = compare("the replay in a window", headless, shown)
