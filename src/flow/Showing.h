@@ -63,6 +63,8 @@ public:
     void ClosePanelling();
 
     float saniye() const { return Saniye; }
+    // A replay puts the warning countdown back where its drive started.
+    void set_saniye(float s) { Saniye = s; }
     dl::Image* fuel_gauge() const { return Fueling.get(); }
 
 private:

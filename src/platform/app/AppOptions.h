@@ -24,6 +24,8 @@ struct AppOptions {
     // Fixed unless asked otherwise, so two runs of the same script are the same run.
     std::uint64_t seed = 1;
     bool demo = false;
+    std::optional<std::string> replay;  // a replay file to play instead of starting a scene
+    std::optional<std::string> record;  // write the last map's drive here at exit
 
     // Resolved at start-up from --lang and the locale ("en", "tr", ...).
     std::string language = "en";

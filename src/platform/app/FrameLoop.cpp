@@ -3,6 +3,7 @@
 #include <cmath>
 #include <thread>
 
+#include "core/FrameSchedule.h"
 #include "services/Quit.h"
 
 namespace dl {
@@ -12,24 +13,52 @@ FrameLoop::FrameLoop(Engine& engine, double fixed_frames_per_second)
 
 bool FrameLoop::step() {
     if (quit_requested()) return false;
+    const FramePlan plan = frame_schedule() ? frame_schedule()() : FramePlan{};
     float dt = 0;
-    if (fixed_rate_ > 0) {
+    if (plan.kind == FramePlan::Kind::Hold) {
+        pace();
+        engine_.redraw();
+        ++frames_run_;
+        return !quit_requested();
+    }
+    if (plan.kind == FramePlan::Kind::Given) {
+        if (fixed_rate_ <= 0) pace();
+        // Several frames in one turn (a replay at more than normal speed, or seeking).
+        for (FramePlan p = plan;;) {
+            engine_.set_drawing(p.draw);
+            engine_.frame(p.dt);
+            engine_.set_drawing(true);
+            if (!p.again || quit_requested() || !frame_schedule()) break;
+            p = frame_schedule()();
+            if (p.kind != FramePlan::Kind::Given) break;
+        }
+        ++frames_run_;
+        return !quit_requested();
+    } else if (fixed_rate_ > 0) {
         dt = static_cast<float>(1.0 / fixed_rate_);
     } else {
-        // A frame that came sooner than the target rate allows waits for its turn.
-        if (const int rate = engine_.target_frame_rate(); rate > 0 && last_frame_) {
-            const auto due = *last_frame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                std::chrono::duration<double>(1.0 / rate));
-            std::this_thread::sleep_until(due);
-        }
-        const auto now = std::chrono::steady_clock::now();
-        // The first frame has nothing to measure against.
-        dt = last_frame_ ? std::chrono::duration<float>(now - *last_frame_).count() : static_cast<float>(1.0 / kHeadlessFramesPerSecond);
-        last_frame_ = now;
+        dt = pace();
+        // Kept to 0.1 ms, which a replay stores in a byte or two.
+        dt = static_cast<float>(std::nearbyint(static_cast<double>(dt) * 10000.0)) / 10000.0f;
     }
     engine_.frame(dt);
     ++frames_run_;
     return !quit_requested();
+}
+
+float FrameLoop::pace() {
+    if (fixed_rate_ > 0) return static_cast<float>(1.0 / fixed_rate_);
+    // A frame that came sooner than the target rate allows waits for its turn.
+    if (const int rate = engine_.target_frame_rate(); rate > 0 && last_frame_) {
+        const auto due = *last_frame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                            std::chrono::duration<double>(1.0 / rate));
+        std::this_thread::sleep_until(due);
+    }
+    const auto now = std::chrono::steady_clock::now();
+    // The first frame has nothing to measure against.
+    const float dt = last_frame_ ? std::chrono::duration<float>(now - *last_frame_).count() : static_cast<float>(1.0 / kHeadlessFramesPerSecond);
+    last_frame_ = now;
+    return dt;
 }
 
 bool FrameLoop::run_frames(long long count) {

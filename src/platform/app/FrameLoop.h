@@ -29,6 +29,8 @@ public:
     Engine& engine() const { return engine_; }
 
 private:
+    // Waits for the frame's turn (window runs) and returns the time since the last frame.
+    float pace();
     Engine& engine_;
     double fixed_rate_;
     std::optional<std::chrono::steady_clock::time_point> last_frame_;

@@ -24,6 +24,7 @@
 #include "core/Modules.h"
 #include "prefs/DataDir.h"
 #include "prefs/PreferenceStore.h"
+#include "playback/Replays.h"
 #include "render/Screenshot.h"
 #include "services/LaunchOptions.h"
 #include "services/NetworkStatus.h"
@@ -122,8 +123,16 @@ int play(Run& r, const AppOptions& options, const char* argv0) {
     } catch (const std::exception& e) {
         return start_error(e.what());
     }
-    if (!r.content->has_scene(options.scene))
+    std::optional<playback::Replay> replay;
+    if (options.replay) {
+        std::string error;
+        replay = playback::read_replay_file(*options.replay, error);
+        if (!replay) return start_error(error);
+        if (!r.content->has_scene(replay->scene))
+            return start_error(*options.replay + ": recorded on the map \"" + replay->scene + "\", which this game does not have");
+    } else if (!r.content->has_scene(options.scene)) {
         return start_error("no scene \"" + options.scene + "\" in " + content_dir.string());
+    }
 
     r.engine = std::make_unique<Engine>(options.seed);
     Engine& engine = *r.engine;
@@ -151,11 +160,23 @@ int play(Run& r, const AppOptions& options, const char* argv0) {
     r.app_system = std::make_unique<AppSystem>(engine);
     engine.add_system(*r.app_system);
 
+    playback::Replays* replays = playback::replays();
+    if (replays != nullptr) replays->set_data_dir(data_dir);
+
     FrameLoop frames(engine, options.headless ? FrameLoop::kHeadlessFramesPerSecond : 0.0);
-    const auto first = engine.load_scene_async(options.scene);
+    std::shared_ptr<SceneLoad> first;
+    if (replay && replays != nullptr) {
+        replays->set_standalone(true);
+        replays->play(std::move(*replay));
+        first = engine.pending_load();
+    } else if (options.replay) {
+        return start_error("this build cannot play replays");
+    } else {
+        first = engine.load_scene_async(options.scene);
+    }
     // A quit while loading ends the run here; Run saves on the way out.
     bool going = frames.run_until_loaded(*first);
-    if (going && first->failed) return start_error("cannot load the scene " + options.scene + ": " + first->error);
+    if (going && first->failed) return start_error("cannot load the scene " + first->scene_name + ": " + first->error);
 
     int status = 0;
     if (going && has_script) {
@@ -172,7 +193,20 @@ int play(Run& r, const AppOptions& options, const char* argv0) {
     if (going && options.frames) {
         frames.run_frames(*options.frames);
     } else if (going && !has_script) {
+        // A replay on its own ends with its drive.
+        const bool until_replay_ends = options.replay && options.headless && replays != nullptr;
         while (frames.step()) {
+            if (until_replay_ends && replays->mode() == playback::Replays::Mode::Finished) break;
+        }
+    }
+    if (options.record && replays != nullptr) {
+        std::string error;
+        if (replays->playing()) {
+            log_line("driftline: --record " + *options.record + ": nothing recorded while a replay plays");
+            status = kFailed;
+        } else if (!playback::write_replay_file(*options.record, replays->recording(), error)) {
+            log_line("driftline: --record: " + error);
+            status = kFailed;
         }
     }
     if (engine.content_failures() > 0) status = kFailed;

@@ -114,6 +114,12 @@ void Engine::each_active_component(unsigned char hook, F&& f) {
         std::erase_if(list.objects, [hook](const GameObject* g) { return (g->idle_hooks_ & hook) != 0; });
 }
 
+void Engine::redraw() {
+    make_current();
+    for (System* s : systems_) s->idle_frame();
+    for (System* s : systems_) s->render();
+}
+
 void Engine::frame(float unscaled_dt) {
     make_current();
     if (unscaled_dt < 0) unscaled_dt = 0;
@@ -144,7 +150,8 @@ void Engine::frame(float unscaled_dt) {
     each_active_component(Component::kLateUpdateHook, [](Component& c) { c.late_update(); });
     each_active_component(Component::kAnimatorIkHook, [](Component& c) { c.on_animator_ik(); });
     for (System* s : systems_) s->ik_pass();
-    for (System* s : systems_) s->render();
+    if (drawing_)
+        for (System* s : systems_) s->render();
     run_destroys(false);
     advance_scene_load();
     for (System* s : systems_) s->end_frame();
@@ -542,6 +549,7 @@ void Engine::activate_scene(std::unique_ptr<Scene> next) {
     for (std::size_t i = 0; i + fresh < scene_->objects_.size(); ++i)
         for (auto& c : scene_->objects_[i]->components_)
             if (c->enabled_called_ && !c->started_) pending_starts_.emplace_back(c.get());
+    for (System* s : systems_) s->scene_activating(*scene_);
     const std::size_t first_new = scene_->objects_.size() - fresh;
     for (std::size_t i = first_new; i < scene_->objects_.size(); ++i) {
         GameObject* go = scene_->objects_[i].get();

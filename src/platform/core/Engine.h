@@ -30,6 +30,10 @@ public:
     virtual void end_frame() {}
     virtual void scene_unloading(Scene&) {}
     virtual void scene_activated(Scene&) {}
+    // The new scene is in place and its survivors moved over; its own objects wake next.
+    virtual void scene_activating(Scene&) {}
+    // A held frame (a paused replay): the window keeps answering and draws the same scene again.
+    virtual void idle_frame() {}
 };
 
 // Builds a scene from content a slice at a time.
@@ -78,6 +82,15 @@ public:
     Scene& scene() const { return *scene_; }
     const Time& time() const { return time_; }
     void set_time_scale(float s) { time_.time_scale = s < 0 ? 0 : s; }
+    // Puts the clocks where a recorded run had them (a replay starting), between frames or
+    // while a scene activates.
+    void restore_clock(const Time& t) {
+        time_.time_scale = t.time_scale;
+        time_.frame_time = t.frame_time;
+        time_.fixed_time = t.fixed_time;
+        time_.unscaled_time = t.unscaled_time;
+        time_.frame_count = t.frame_count;
+    }
     Random& random() { return random_; }
 
     void add_system(System& s);
@@ -87,6 +100,10 @@ public:
 
     // Runs one frame of the given real duration.
     void frame(float unscaled_dt);
+    // Draws the scene again without running any of the game (a held frame).
+    void redraw();
+    // Off: frames run without their render step (a replay fast-forwarding).
+    void set_drawing(bool on) { drawing_ = on; }
 
     // Scene switching.
     std::shared_ptr<SceneLoad> load_scene_async(std::string_view name);
@@ -174,6 +191,7 @@ private:
     std::unique_ptr<SceneBuilder> builder_;
     Engine* previous_current_ = nullptr;
     bool blocking_loads_ = false;
+    bool drawing_ = true;
     int target_frame_rate_ = 0;
     int content_failures_ = 0;
     std::function<void()> on_content_failure_;

@@ -28,8 +28,9 @@ struct RunOptions {
 //             list before the frame is drawn
 //   renderer  draws headless frames (the null renderer); a window run has "window" instead
 //   window    polls the window's events into the input state, then draws and presents the frame
+//   playback  records the events polled for the frame, or feeds a replay's in their place
 //   input     last, so a frame and its fixed steps see every event polled before them
-inline constexpr std::array<std::string_view, 6> kSystemOrder{"physics", "audio", "ui", "renderer", "window", "input"};
+inline constexpr std::array<std::string_view, 7> kSystemOrder{"physics", "audio", "ui", "renderer", "window", "playback", "input"};
 
 struct SystemFactory {
     std::string name;  // its place in kSystemOrder

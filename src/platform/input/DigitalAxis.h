@@ -22,6 +22,8 @@ public:
     }
 
     float value() const { return value_; }
+    // Where a replay's drive found the axis.
+    void set_value(float v) { value_ = std::fmax(-1.0f, std::fmin(1.0f, v)); }
     float raw() const { return raw_; }
 
 private:

@@ -59,10 +59,63 @@ bool valid_mouse_button(int button, int count) {
 
 Input::Input() = default;
 
+// Events the state makes itself (a tap's release, release_all's parts) are not fed from outside.
+class Input::Quiet {
+public:
+    explicit Quiet(Input& in) : in_(in), was_(in.quiet_) { in.quiet_ = true; }
+    ~Quiet() { in_.quiet_ = was_; }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+private:
+    Input& in_;
+    bool was_;
+};
+
+InputCarry Input::carry() const {
+    InputCarry c;
+    c.horizontal = horizontal_.value();
+    c.vertical = vertical_.value();
+    c.tilt_x = emulated_tilt_x_;
+    for (const auto& [name, state] : keys_)
+        if (state.live()) c.held_keys.push_back(name);
+    std::sort(c.held_keys.begin(), c.held_keys.end());
+    return c;
+}
+
+void Input::restore_carry(const InputCarry& c) {
+    release_all();
+    Quiet quiet(*this);
+    for (auto& [name, state] : keys_) state = ButtonState{};
+    for (const auto& name : c.held_keys) {
+        ButtonState* k = find_key(name);
+        if (k == nullptr) continue;
+        // Held since before: no edge for the next frame or fixed step to see.
+        ButtonState held;
+        held.press();
+        held.latch();
+        held.begin_fixed_step();
+        held.end_fixed_steps();
+        held.latch();
+        *k = held;
+    }
+    horizontal_.set_value(c.horizontal);
+    vertical_.set_value(c.vertical);
+    emulated_tilt_x_ = std::clamp(c.tilt_x, -kTiltEmulationX, kTiltEmulationX);
+}
+
+bool Input::observe(InputEvent& e) {
+    if (observer_ == nullptr || quiet_) return true;
+    return observer_->input_event(e);
+}
+
 // ---- frame protocol ----
 
 void Input::begin_frame(float unscaled_dt) {
-    for (const auto& name : taps_to_release_) release_key(name);
+    {
+        Quiet quiet(*this);
+        for (const auto& name : taps_to_release_) release_key(name);
+    }
     taps_to_release_ = std::move(taps_new_);
     taps_new_.clear();
 
@@ -171,6 +224,10 @@ bool Input::key_up(std::string_view name) const {
 bool Input::press_key(std::string_view name) {
     ButtonState* k = find_key(name);
     if (k == nullptr) return false;
+    InputEvent e;
+    e.kind = InputEventKind::KeyPress;
+    e.name = name;
+    if (!observe(e)) return true;
     k->press();
     return true;
 }
@@ -178,17 +235,31 @@ bool Input::press_key(std::string_view name) {
 bool Input::release_key(std::string_view name) {
     ButtonState* k = find_key(name);
     if (k == nullptr) return false;
+    InputEvent e;
+    e.kind = InputEventKind::KeyRelease;
+    e.name = name;
+    if (!observe(e)) return true;
     k->release();
     return true;
 }
 
 bool Input::tap_key(std::string_view name) {
-    if (!press_key(name)) return false;
+    ButtonState* k = find_key(name);
+    if (k == nullptr) return false;
+    InputEvent e;
+    e.kind = InputEventKind::KeyTap;
+    e.name = name;
+    if (!observe(e)) return true;
+    k->press();
     taps_new_.push_back(fold_key_name(name));
     return true;
 }
 
 void Input::release_all() {
+    InputEvent e;
+    e.kind = InputEventKind::ReleaseAll;
+    if (!observe(e)) return;
+    Quiet quiet(*this);
     for (auto& [name, state] : keys_) state.release();
     for (int b = 0; b < kMouseButtons; ++b) release_mouse_button(b, mouse_position_);
     for (auto& p : pads_) {
@@ -240,9 +311,25 @@ bool Input::mouse_button_up(int button) const {
     return valid_mouse_button(button, kMouseButtons) && mouse_buttons_[button].up(in_fixed_step_);
 }
 
-void Input::move_mouse(Vec2 position) { move_mouse(position, position - mouse_position_); }
+void Input::move_mouse(Vec2 position) {
+    // Rounded first, so the movement is measured between the positions the state keeps.
+    InputEvent e;
+    e.kind = InputEventKind::MouseMove;
+    e.position = position;
+    e.delta = position - mouse_position_;
+    if (!observe(e)) return;
+    Quiet quiet(*this);
+    move_mouse(e.position, e.position - mouse_position_);
+}
 
 void Input::move_mouse(Vec2 position, Vec2 delta) {
+    InputEvent e;
+    e.kind = InputEventKind::MouseMove;
+    e.position = position;
+    e.delta = delta;
+    if (!observe(e)) return;
+    position = e.position;
+    delta = e.delta;
     mouse_position_ = position;
     mouse_motion_live_ += delta;
     if (mouse_buttons_[0].live()) mouse_pointer_.move(kMousePointerId, position);
@@ -250,6 +337,13 @@ void Input::move_mouse(Vec2 position, Vec2 delta) {
 
 void Input::press_mouse_button(int button, Vec2 position) {
     if (!valid_mouse_button(button, kMouseButtons)) return;
+    InputEvent e;
+    e.kind = InputEventKind::MouseButtonDown;
+    e.id = button;
+    e.position = position;
+    if (!observe(e)) return;
+    Quiet quiet(*this);
+    position = e.position;
     move_mouse(position);
     if (button == 0 && !mouse_buttons_[0].live()) mouse_pointer_.down(kMousePointerId, position);
     mouse_buttons_[button].press();
@@ -257,12 +351,24 @@ void Input::press_mouse_button(int button, Vec2 position) {
 
 void Input::release_mouse_button(int button, Vec2 position) {
     if (!valid_mouse_button(button, kMouseButtons)) return;
+    InputEvent e;
+    e.kind = InputEventKind::MouseButtonUp;
+    e.id = button;
+    e.position = position;
+    if (!observe(e)) return;
+    Quiet quiet(*this);
+    position = e.position;
     move_mouse(position);
     if (button == 0 && mouse_buttons_[0].live()) mouse_pointer_.up(kMousePointerId, position);
     mouse_buttons_[button].release();
 }
 
-void Input::scroll_mouse(float steps) { scroll_live_ += steps; }
+void Input::scroll_mouse(float steps) {
+    InputEvent e;
+    e.kind = InputEventKind::MouseScroll;
+    e.value = steps;
+    if (observe(e)) scroll_live_ += e.value;
+}
 
 // ---- touches ----
 
@@ -276,10 +382,33 @@ const Touch& Input::touch(int index) const {
     return touches_.touches()[static_cast<std::size_t>(index)];
 }
 
-void Input::touch_down(std::int64_t id, float x, float y) { touches_.down(id, {x, y}); }
-void Input::touch_move(std::int64_t id, float x, float y) { touches_.move(id, {x, y}); }
-void Input::touch_up(std::int64_t id, float x, float y) { touches_.up(id, {x, y}); }
-void Input::touch_cancel(std::int64_t id) { touches_.cancel(id); }
+void Input::touch_down(std::int64_t id, float x, float y) {
+    InputEvent e;
+    e.kind = InputEventKind::TouchDown;
+    e.id = id;
+    e.position = Vec2{x, y};
+    if (observe(e)) touches_.down(id, e.position);
+}
+void Input::touch_move(std::int64_t id, float x, float y) {
+    InputEvent e;
+    e.kind = InputEventKind::TouchMove;
+    e.id = id;
+    e.position = Vec2{x, y};
+    if (observe(e)) touches_.move(id, e.position);
+}
+void Input::touch_up(std::int64_t id, float x, float y) {
+    InputEvent e;
+    e.kind = InputEventKind::TouchUp;
+    e.id = id;
+    e.position = Vec2{x, y};
+    if (observe(e)) touches_.up(id, e.position);
+}
+void Input::touch_cancel(std::int64_t id) {
+    InputEvent e;
+    e.kind = InputEventKind::TouchCancel;
+    e.id = id;
+    if (observe(e)) touches_.cancel(id);
+}
 
 void Input::set_window_size(int width, int height) {
     if (width <= 0 || height <= 0) {
@@ -298,7 +427,12 @@ Vec3 Input::acceleration() const {
     return {x, -std::sqrt(std::max(0.0f, 1.0f - x * x)), 0.0f};
 }
 
-void Input::set_acceleration(Vec3 g) { sensor_acceleration_ = g; }
+void Input::set_acceleration(Vec3 g) {
+    InputEvent e;
+    e.kind = InputEventKind::Acceleration;
+    e.acceleration = g;
+    if (observe(e)) sensor_acceleration_ = e.acceleration;
+}
 
 // ---- gamepads ----
 
@@ -323,15 +457,29 @@ Input::Pad& Input::pad(int id) {
     return pads_.back();
 }
 
-void Input::add_gamepad(int id) { pad(id); }
+void Input::add_gamepad(int id) {
+    InputEvent e;
+    e.kind = InputEventKind::GamepadAdd;
+    e.id = id;
+    if (observe(e)) pad(id);
+}
 
 void Input::remove_gamepad(int id) {
+    InputEvent e;
+    e.kind = InputEventKind::GamepadRemove;
+    e.id = id;
+    if (!observe(e)) return;
     std::erase_if(pads_, [id](const Pad& p) { return p.id == id; });
 }
 
 bool Input::press_gamepad_button(int id, std::string_view name) {
     int b = button_index(name);
     if (b == SDL_CONTROLLER_BUTTON_INVALID) return false;
+    InputEvent e;
+    e.kind = InputEventKind::GamepadButtonDown;
+    e.name = name;
+    e.id = id;
+    if (!observe(e)) return true;
     pad(id).buttons[static_cast<std::size_t>(b)].press();
     return true;
 }
@@ -339,6 +487,11 @@ bool Input::press_gamepad_button(int id, std::string_view name) {
 bool Input::release_gamepad_button(int id, std::string_view name) {
     int b = button_index(name);
     if (b == SDL_CONTROLLER_BUTTON_INVALID) return false;
+    InputEvent e;
+    e.kind = InputEventKind::GamepadButtonUp;
+    e.name = name;
+    e.id = id;
+    if (!observe(e)) return true;
     pad(id).buttons[static_cast<std::size_t>(b)].release();
     return true;
 }
@@ -346,7 +499,13 @@ bool Input::release_gamepad_button(int id, std::string_view name) {
 bool Input::set_gamepad_axis(int id, std::string_view name, float value) {
     int a = axis_index(name);
     if (a == SDL_CONTROLLER_AXIS_INVALID || !std::isfinite(value)) return false;
-    pad(id).live_axes[static_cast<std::size_t>(a)] = std::clamp(value, -1.0f, 1.0f);
+    InputEvent e;
+    e.kind = InputEventKind::GamepadAxis;
+    e.name = name;
+    e.id = id;
+    e.value = value;
+    if (!observe(e)) return true;
+    pad(id).live_axes[static_cast<std::size_t>(a)] = std::clamp(e.value, -1.0f, 1.0f);
     return true;
 }
 

@@ -24,11 +24,21 @@
 
 #include "input/ButtonState.h"
 #include "input/DigitalAxis.h"
+#include "input/InputEvent.h"
 #include "input/Touch.h"
 #include "input/TouchTracker.h"
 #include "math/Math.h"
 
 namespace dl {
+
+// What a frame carries over from the frames before it besides the events fed to it: the eased
+// axes, the emulated tilt and the keys held. A replay starts its drive from the recorded one.
+struct InputCarry {
+    float horizontal = 0;
+    float vertical = 0;
+    float tilt_x = 0;
+    std::vector<std::string> held_keys;
+};
 
 class Input {
 public:
@@ -120,6 +130,15 @@ public:
     bool gamepad_button_up(std::string_view name) const;
     float gamepad_axis(std::string_view name) const;
 
+    InputCarry carry() const;
+    // Lets go of everything, then holds the carried keys (held, not pressed this frame) and
+    // puts the axes where they were.
+    void restore_carry(const InputCarry& carry);
+
+    // One observer of the events fed in (a replay recorder or player); nullptr for none.
+    void set_observer(InputObserver* observer) { observer_ = observer; }
+    InputObserver* observer() const { return observer_; }
+
 private:
     struct Pad {
         int id = 0;
@@ -174,6 +193,12 @@ private:
     Vec3 sensor_acceleration_{0, -1, 0};
 
     std::vector<Pad> pads_;
+
+    // Sees every event fed from outside (not the releases the state makes itself).
+    InputObserver* observer_ = nullptr;
+    bool quiet_ = false;
+    bool observe(InputEvent& e);
+    class Quiet;
 };
 
 // The run's one input state.

@@ -164,4 +164,12 @@ PreferenceStore& prefs() {
     return *fallback;
 }
 
+std::vector<std::pair<std::string, PreferenceValue>> PreferenceStore::all_values() const {
+    std::vector<std::pair<std::string, PreferenceValue>> out;
+    out.reserve(values_.size());
+    for (const auto& [key, entry] : values_) out.emplace_back(key, entry.value);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
 }  // namespace dl

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "prefs/PreferenceValue.h"
@@ -70,6 +71,9 @@ public:
 
     // The stored value with its type, or nullptr when the key is missing.
     const PreferenceValue* find(std::string_view key) const;
+    // Every key with its value, sorted by key (a replay keeps the values its drive started with).
+    std::vector<std::pair<std::string, PreferenceValue>> all_values() const;
+    void set_value(std::string_view key, PreferenceValue value) { write(key, value); }
 
 private:
     struct KeyHash {

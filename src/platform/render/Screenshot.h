@@ -21,6 +21,13 @@ inline ScreenshotHandler set_screenshot_handler(ScreenshotHandler handler) {
     return std::exchange(screenshot_handler(), std::move(handler));
 }
 
+// While set (the game's photo mode is open), F12 belongs to the game and the window does not
+// save a screenshot of its own.
+inline bool& screenshot_key_taken() {
+    static bool taken = false;
+    return taken;
+}
+
 // Asks the handler; without one, fails saying no renderer is running.
 inline bool take_screenshot(const std::string& file, std::string& error) {
     if (!screenshot_handler()) {

@@ -108,7 +108,7 @@ void WindowSystem::handle(const SDL_Event& e) {
     if (e.type == SDL_QUIT) request_quit();
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
         if (e.key.keysym.sym == SDLK_F11) toggle_fullscreen();
-        if (e.key.keysym.sym == SDLK_F12) {
+        if (e.key.keysym.sym == SDLK_F12 && !screenshot_key_taken()) {
             const std::string file = timestamped_screenshot_name();
             std::string error;
             if (save_screenshot(file, error)) log_line("window: screenshot saved as " + file);

@@ -24,6 +24,7 @@ public:
     WindowSystem& operator=(const WindowSystem&) = delete;
 
     void begin_frame(float unscaled_dt) override;
+    void idle_frame() override { begin_frame(0); }
     void render() override;
     void scene_unloading(Scene&) override;
 
