@@ -19,6 +19,8 @@ sys.dont_write_bytecode = True  # run from the tests too: leave no caches in the
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUTPUT = os.path.join(HERE, "..", "..", "content", "templates", "cars")
+sys.path.insert(0, HERE)
+import driver  # noqa: E402  the driver figures seated in every map car
 
 # ---- the cars ----
 # Tuning numbers sit in each car's "tune" table; the handling suite (bench/handling_bench) shows
@@ -528,13 +530,14 @@ def map_car(index, car):
             {"type": "RigidBody", "mass": t["mass"], "drag": 0.05, "angular_drag": 0.05, "max_angular_velocity": 5,
              "center_of_mass": t["center_of_mass"]},
             controller(car),
+            driver.interaction(),
         ],
         "children": [
             obj("Uper", components=[{"type": "BoxCollider", "center": [0, cy, 0],
                                      "size": [b["width"], upper_h, b["length"]]}]),
             obj("CenterofMass", t["center_of_mass"], tag="CenterofMass"),
-            obj("Chassis", vec(0, cy, 0), children=body_parts(car, s) + lights(car, s) + [
-                exhaust(car, s), obj("Interior", interior(car, s), tag="Interior")]),
+            obj("Chassis", vec(0, cy, 0), children=driver.seat(car, s, body_parts(car, s) + lights(car, s) + [
+                exhaust(car, s), obj("Interior", interior(car, s), tag="Interior")])),
         ] + wheel_colliders(car) + wheel_visuals(car) + [obj("Skidmarks"), sounds()],
     }
 
