@@ -5,7 +5,8 @@ switches between them. cars.py calls `seat` and `interaction` for each map car.
 
 A figure is one object carrying an `Animator` (a slow breathing and looking-about clip), the
 `IKInteractionControlling` that pins the hands, and a `SkinnedMeshRenderer` whose pieces are
-boxes carried by a skeleton of child objects. Every bone stands unrotated in the bind pose; the
+boxes carried by a skeleton of child objects; the head is a second skin on the child `HeadSkin`,
+whose material the car's `Interaction` swaps for a clear one in the interior view. Every bone stands unrotated in the bind pose; the
 pieces are turned along their limbs instead, so the clip and the hand targets are written in
 the car's own axes.
 """
@@ -247,24 +248,36 @@ def figure(car, s, index, name, active):
         [(2, 0, -1), (-1.5, 0, 0), (-3, 2, 0), (-3, 0, -2), (4, 0, 3)],
     ]
     rotations = [vec(*r) for key in pose for r in key]
+    # The head is a skin of its own, so the interior view can leave it out: the interior camera
+    # sits at the driver's eyes, and the head would fill half its picture.
+    body = [k for k, b in enumerate(sk.piece_bones) if b != head]
+    face = [k for k, b in enumerate(sk.piece_bones) if b == head]
+
+    def skin(keys, bone_list, bone_of, material):
+        return {"type": "SkinnedMeshRenderer", "bones": bone_list, "pieces": [sk.pieces[k] for k in keys],
+                "piece_bones": [bone_of(sk.piece_bones[k]) for k in keys],
+                "piece_rotations": [sk.piece_rotations[k] for k in keys],
+                "piece_blend": [sk.piece_blend[k] for k in keys], "material": material}
+
     components = [
         {"type": "Animator", "clip_bones": clip_bones, "clip_times": keys, "clip_rotations": rotations,
          "clip_length": 4, "left_arm": arm_paths[0], "right_arm": arm_paths[1], "elbow_hint": vec(0, -1, -0.3)},
         {"type": "IKInteractionControlling",
          "IKLooking": ["Chassis/SteeringWheel/HandTargetL", "Chassis/SteeringWheel/HandTargetR"]},
-        {"type": "SkinnedMeshRenderer", "bones": bones, "pieces": sk.pieces, "piece_bones": sk.piece_bones,
-         "piece_rotations": sk.piece_rotations, "piece_blend": sk.piece_blend, "material": OUTSIDE[index]},
+        skin(body, bones, lambda b: b, BODY),
     ]
-    o = {"name": name, "position": vec(*hips_at), "components": components, "children": [sk.tree()]}
+    head_skin = {"name": "HeadSkin", "components": [skin(face, [bones[head]], lambda b: 0, OUTSIDE[index])]}
+    o = {"name": name, "position": vec(*hips_at), "components": components, "children": [sk.tree(), head_skin]}
     if not active:
         o["active"] = False
     return o
 
 
-# The figures' materials: plain outside; in the interior view a little shaded by the cabin, as
-# the driver is seen from inside it.
+# The figures' body material, and their heads' materials: shown outside the interior view, and
+# left out of it (fully clear).
+BODY = {"color": "#FFFFFF"}
 OUTSIDE = [{"color": "#FFFFFF"}, {"color": "#FFFFFF"}]
-INSIDE = [{"color": "#D6D0C8"}, {"color": "#D6D0C8"}]
+INSIDE = [{"color": [1, 1, 1, 0], "transparent": True}, {"color": [1, 1, 1, 0], "transparent": True}]
 
 
 def hand_targets():
@@ -277,14 +290,14 @@ def cockpit(car, s):
     b = car["body"]
     wheel = wheel_place(car, s)
     inner = b["width"] - 0.16
-    dash_z = wheel[2] + 0.32
-    panel = box((inner, 0.16, 0.3), COCKPIT, (0, 0, 0), bevel=0.02)
-    cluster = box((0.34, 0.09, 0.05), GAUGES, (0, 0, 0))
+    dash_z = wheel[2] + 0.3
+    panel = box((inner, 0.12, 0.26), COCKPIT, (0, 0, 0), bevel=0.02)
+    cluster = box((0.3, 0.06, 0.04), GAUGES, (0, 0, 0))
     hips, _ = figure_frame(car, s)
     seat_back = box((0.46, 0.55, 0.1), COCKPIT_TRIM, (0, 0, 0), bevel=0.02)
     parts = [
-        {"name": "Panel", "position": vec(0, s.deck + 0.02, dash_z), "components": [{"type": "MeshRenderer", "mesh": panel}]},
-        {"name": "Gauges", "position": vec(wheel[0], s.deck + 0.1, dash_z - 0.15),
+        {"name": "Panel", "position": vec(0, s.deck - 0.03, dash_z), "components": [{"type": "MeshRenderer", "mesh": panel}]},
+        {"name": "Gauges", "position": vec(wheel[0], s.deck + 0.045, dash_z - 0.13),
          "components": [{"type": "MeshRenderer", "mesh": cluster, "emissive": "#3A3020"}]},
     ]
     for side, x in (("L", hips[0]), ("R", -hips[0])):
@@ -319,4 +332,4 @@ def interaction():
     return {"type": "Interaction",
             "Interactions": ["Chassis/Driver0", "Chassis/Driver1", "Chassis/Mirrors", "Chassis/Cockpit"],
             "Materials": OUTSIDE + INSIDE,
-            "MeshRendererMaterials": ["Chassis/Driver0", "Chassis/Driver1"]}
+            "MeshRendererMaterials": ["Chassis/Driver0/HeadSkin", "Chassis/Driver1/HeadSkin"]}

@@ -89,8 +89,9 @@ TEST(Interaction, TheInteriorCameraSwapsObjectsMaterialsAndLeanInTheSameFrame) {
     DriverCar world;
     world.game.frames(2);
     auto* car = world.car->get_component<CarPhysics>();
-    auto* skin0 = world.figure0->get_component<dl::SkinnedMeshRenderer>();
-    auto* skin1 = world.figure1->get_component<dl::SkinnedMeshRenderer>();
+    auto* skin0 = world.part("Chassis/Driver0/HeadSkin")->get_component<dl::SkinnedMeshRenderer>();
+    auto* skin1 = world.part("Chassis/Driver1/HeadSkin")->get_component<dl::SkinnedMeshRenderer>();
+    ASSERT_TRUE(skin0 && skin1);
     const auto& m = world.interaction->Materials;
     ASSERT_EQ(m.size(), 4u);
     ASSERT_NE(m[0], m[2]);
