@@ -25,6 +25,8 @@ struct Driver {
     dl::Component* hands = nullptr;
     dl::SkinnedMeshRenderer* skin = nullptr;
     dl::Transform* wheel = nullptr;
+    dl::Transform* hand = nullptr;
+    dl::Transform* target = nullptr;
 
     Driver() {
         prefs.make_current();
@@ -34,7 +36,9 @@ struct Driver {
         game.frames(2);
         dl::Transform* figure = car->transform().find("Chassis/Driver0");
         wheel = car->transform().find("Chassis/SteeringWheel");
-        if (!figure || !wheel) return;
+        hand = car->transform().find("Chassis/Driver0/Hips/Spine/Chest/UpperArmL/ForearmL/HandL");
+        target = car->transform().find("Chassis/SteeringWheel/HandTargetL");
+        if (!figure || !wheel || !hand || !target) return;
         animator = figure->game_object().get_component<dl::Animator>();
         hands = figure->game_object().get_component<IKInteractionControlling>();
         skin = figure->game_object().get_component<dl::SkinnedMeshRenderer>();
@@ -59,6 +63,8 @@ void BM_DriverSkinningAndIk(benchmark::State& state) {
         d.skin->refresh_pose();
         benchmark::DoNotOptimize(d.skin->palette().data());
     }
+    // The work was done: the hand ended on the turned wheel's rim.
+    state.counters["hand_off_target_mm"] = 1000.0 * dl::distance(d.hand->position(), d.target->position());
     state.counters["bones"] = static_cast<double>(d.skin->palette().size());
     state.counters["vertices"] = static_cast<double>(d.skin->skin()->mesh.vertices.size());
 }
