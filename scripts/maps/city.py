@@ -549,7 +549,8 @@ def main():
     # The furniture's empty traffic root, which the settings point at, gets the loops and cars.
     traffic = city_traffic.traffic(PITCH / 2, BLOCK / 2, traffic_keep_out())
     furniture = [traffic if o.get("name") == "Traffic" else o for o in furniture]
-    Writer().dump(layout() + city_traffic.police() + furniture, args.output)
+    weather = {"template": "world/Weather", "components": [{"type": "WeatherSystem", "Weather": "Sunny"}]}
+    Writer().dump(layout() + city_traffic.police() + furniture + [weather], args.output)
 
 
 if __name__ == "__main__":

@@ -36,7 +36,7 @@ public:
     void make_rest_in_background() const;
 
     // The engine's "engine", "skid", "skid_grass", "crash", "chime", "purchase", "refusal",
-    // "rain" and "music", and every registered clip; shared by every user.
+    // "rain", "wind", "birdsong" and "music", and every registered clip; shared by every user.
     static const ClipLibrary& standard();
 
 private:

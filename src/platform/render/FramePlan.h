@@ -80,7 +80,28 @@ struct EnvironmentView {
     Color fog_color;
     float fog_start = 0;
     float fog_end = 0;
+    float wetness = 0;     // 0..1 on upward faces
+    float snow_cover = 0;  // 0..1 on upward faces
+    Color snow_color;
 };
+
+// One precipitation effect: its drops are one instanced draw of a camera-facing quad each.
+struct PrecipitationDraw {
+    bool streaks = true;         // stretched along `velocity`; otherwise round flakes
+    std::uint32_t first_drop = 0;  // into FramePlan::drops
+    std::uint32_t drop_count = 0;
+    Vec3 velocity;               // metres per second, where every drop is headed
+    float size = 0.02f;
+    float length = 0.5f;
+    Color color;
+};
+
+// A drop as the GPU reads it: world position and a 0..1 number of its own.
+struct DropInstance {
+    Vec3 position;
+    float seed = 0;
+};
+static_assert(sizeof(DropInstance) == 4 * sizeof(float));
 
 struct FrameStats {
     int draw_calls = 0;         // every draw call of the frame except the UI's
@@ -91,6 +112,8 @@ struct FrameStats {
     int instanced_draws = 0;    // draws of more than one instance
     int merged_draws = 0;
     int particles = 0;
+    int precipitation_draws = 0;
+    int drops = 0;
     int ui_draw_calls = 0;
     int skinned_draws = 0;
 };
@@ -115,6 +138,8 @@ struct FramePlan {
     std::vector<Mat4> bone_palette;
     std::vector<EffectVertex> blended;   // alpha blended: smoke, trails, blob shadows
     std::vector<EffectVertex> additive;  // added: flares
+    std::vector<DropInstance> drops;
+    std::vector<PrecipitationDraw> precipitation;
     FrameStats stats;
 };
 

@@ -22,6 +22,14 @@ T* first_in_scene(const RenderList<T>& list, const Scene& scene) {
     return nullptr;
 }
 
+// The enabled environment of highest priority; the first listed of those that tie.
+const Environment* chosen_environment(const Scene& scene) {
+    const Environment* best = nullptr;
+    for (const Environment* e : render_registry().environments.items())
+        if (&e->game_object().scene() == &scene && e->is_active_and_enabled() && (!best || e->priority > best->priority)) best = e;
+    return best;
+}
+
 // Without a Light the sun stands 40 degrees up, from behind the viewer's left.
 Vec3 default_sun_direction() { return (quat_from_euler(40, 30, 0) * Vec3::forward()).normalized(); }
 
@@ -58,6 +66,8 @@ void FramePlanner::prepare(const Scene& scene, int window_width, int window_heig
     plan.skinned.clear();
     plan.skinned_transparent.clear();
     plan.bone_palette.clear();
+    plan.drops.clear();
+    plan.precipitation.clear();
     plan.stats = {};
     plan.shadow = {};
 
@@ -73,6 +83,7 @@ void FramePlanner::prepare(const Scene& scene, int window_width, int window_heig
     plan_meshes(scene, plan);
     plan_skinned(scene, plan);
     plan_effects(scene, plan);
+    plan_precipitation(scene, plan);
     count(plan);
 }
 
@@ -139,7 +150,7 @@ void FramePlanner::plan_lighting(const Scene& scene, FramePlan& plan) const {
     }
 
     EnvironmentView& env = plan.environment;
-    const Environment* e = first_in_scene(render_registry().environments, scene);
+    const Environment* e = chosen_environment(scene);
     const float far_clip = plan.camera.far_clip;
     if (e) {
         env.sky = true;
@@ -150,6 +161,11 @@ void FramePlanner::plan_lighting(const Scene& scene, FramePlan& plan) const {
         env.fog_color = e->fog_color;
         env.fog_end = std::min(e->fog_end, far_clip);
         env.fog_start = std::min(e->fog_start, env.fog_end * 0.6f);
+        env.wetness = clamp01(e->wetness);
+        env.snow_cover = clamp01(e->snow_cover);
+        env.snow_color = e->snow_color;
+        sun.color = sun.color * std::max(e->sun_scale, 0.0f);
+        sun.color.a = 1;
     } else {
         env = {};
         env.ambient = {0.42f, 0.46f, 0.55f, 1};
@@ -297,6 +313,12 @@ void FramePlanner::count(FramePlan& plan) const {
     if (plan.has_camera && plan.environment.sky) ++s.draw_calls;
     if (!plan.blended.empty()) ++s.draw_calls;
     if (!plan.additive.empty()) ++s.draw_calls;
+    for (const PrecipitationDraw& p : plan.precipitation) {
+        ++s.draw_calls;
+        ++s.precipitation_draws;
+        s.drops += static_cast<int>(p.drop_count);
+        s.triangles += 2LL * p.drop_count;
+    }
     s.triangles += static_cast<long long>((plan.blended.size() + plan.additive.size()) / 3);
     ++s.draw_calls;  // the pass that scales the image to the window (and corrects colour)
 }

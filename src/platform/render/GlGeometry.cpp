@@ -129,6 +129,10 @@ void GlRenderer::use_lit_program(GlProgram& p, const FramePlan& plan) {
     p.set("u_texel", plan.shadow.enabled ? 1.0f / static_cast<float>(shadow_size_) : 0.0f);
     p.set("u_shadow_strength", plan.sun.shadow_strength);
     p.set("u_shadow_map", 0);
+    p.set("u_wetness", env.wetness);
+    p.set("u_snow", env.snow_cover);
+    p.set("u_snow_color", env.snow_color);
+    p.set("u_sky_color", env.sky ? env.sky_horizon : env.fog_color);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, plan.shadow.enabled ? shadow_map_ : 0);
 }
@@ -167,6 +171,8 @@ void GlRenderer::scene_pass(const FramePlan& plan) {
     glDisable(GL_CULL_FACE);
     effect_pass(plan, plan.blended, false);
     effect_pass(plan, plan.additive, true);
+    precipitation_->draw(plan);
+    check("precipitation pass");
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, 0);

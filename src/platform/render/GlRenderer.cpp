@@ -22,6 +22,7 @@ GlRenderer::GlRenderer() {
     effect_program_ = GlProgram("effect", s::effect_vertex, s::effect_fragment);
     present_program_ = GlProgram("present", s::fullscreen_vertex, s::present_fragment);
     ui_program_ = GlProgram("ui", s::ui_vertex, s::ui_fragment);
+    precipitation_ = std::make_unique<GlPrecipitationPass>();
 
     glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size_);
@@ -65,6 +66,7 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
+    precipitation_.reset();
     for (auto& [key, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vertices);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "render/GlPrecipitation.h"
 #include "render/GlProgram.h"
 #include "render/Renderer.h"
 
@@ -83,6 +84,7 @@ private:
     GLuint white_ = 0;
     int max_samples_ = 0;
     int max_texture_size_ = 0;
+    std::unique_ptr<GlPrecipitationPass> precipitation_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const SkinnedMesh*, GpuSkin> skins_;
     std::unordered_map<std::uint32_t, GpuTexture> textures_;

@@ -53,6 +53,10 @@ uniform sampler2DShadow u_shadow_map;
 uniform int u_filter_radius;
 uniform float u_texel;
 uniform float u_shadow_strength;
+uniform float u_wetness;
+uniform float u_snow;
+uniform vec3 u_snow_color;
+uniform vec3 u_sky_color;
 out vec4 o_color;
 
 float sunlight_reaching(float n_dot_l) {
@@ -79,8 +83,18 @@ void main() {
     // Sky light from above, a little bounce from below.
     vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
     vec3 to_eye = normalize(u_camera_position - v_world);
-    float highlight = pow(max(dot(n, normalize(l + to_eye)), 0.0), 40.0) * 0.18 * reach * step(0.0, dot(n, l));
-    vec3 color = v_color.rgb * (ambient + u_sun_color * lit) + u_sun_color * highlight + v_emissive;
+    // Weather lies on what faces the sky: snow whitens it (dark asphalt less, as slush), rain
+    // darkens it and makes it shine and mirror the sky at a glancing view.
+    vec3 base = v_color.rgb;
+    float upward = smoothstep(0.55, 0.9, n.y);
+    float luma = dot(base, vec3(0.299, 0.587, 0.114));
+    base = mix(base, u_snow_color, u_snow * upward * mix(0.6, 1.0, smoothstep(0.12, 0.4, luma)));
+    float wet = u_wetness * upward;
+    base *= 1.0 - 0.5 * wet;
+    float shininess = mix(40.0, 160.0, wet);
+    float highlight = pow(max(dot(n, normalize(l + to_eye)), 0.0), shininess) * (0.18 + 1.2 * wet) * reach * step(0.0, dot(n, l));
+    float glance = pow(1.0 - max(dot(n, to_eye), 0.0), 5.0);
+    vec3 color = base * (ambient + u_sun_color * lit) + u_sun_color * highlight + u_sky_color * (wet * 0.3 * glance) + v_emissive;
     if (u_fog != 0) {
         float d = distance(v_world, u_camera_position);
         float f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-3), 0.0, 1.0);

@@ -62,6 +62,9 @@ void GlRenderer::drop_unused_skins() {
 void GlRenderer::draw_skinned(const FramePlan& plan, const std::vector<SkinnedDraw>& draws) {
     if (draws.empty()) return;
     use_lit_program(skinned_program_, plan);
+    // The figures sit under the car's roof: no snow settles on them and the rain does not wet them.
+    skinned_program_.set("u_snow", 0.0f);
+    skinned_program_.set("u_wetness", 0.0f);
     const GLint bones = skinned_program_.uniform("u_bones");
     const GLint color = skinned_program_.uniform("u_color");
     const GLint emissive = skinned_program_.uniform("u_emissive");

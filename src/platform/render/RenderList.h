@@ -43,6 +43,7 @@ class ParticleEmitter;
 class TrailRenderer;
 class LensFlare;
 class SkinnedSurface;
+class Precipitation;
 
 struct RenderRegistry {
     RenderList<MeshRenderer> meshes;
@@ -53,6 +54,7 @@ struct RenderRegistry {
     RenderList<TrailRenderer> trails;
     RenderList<LensFlare> flares;
     RenderList<SkinnedSurface> skinned;
+    RenderList<Precipitation> precipitation;
     // Bumped when a static renderer comes or goes, so merged geometry is rebuilt.
     std::uint64_t static_version = 0;
 };

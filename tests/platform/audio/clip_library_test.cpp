@@ -15,12 +15,12 @@
 namespace dl {
 namespace {
 
-const std::set<std::string> kLoops{"engine", "skid", "skid_grass", "rain", "music"};
+const std::set<std::string> kLoops{"engine", "skid", "skid_grass", "rain", "music", "wind", "birdsong"};
 
 TEST(ClipLibrary, HasEveryBuiltInSound) {
     // The game's own clips register from the game's folders; the engine has none of them.
-    const std::vector<std::string> expected{"chime", "crash", "engine", "music", "purchase",
-                                            "rain",  "refusal", "skid", "skid_grass"};
+    const std::vector<std::string> expected{"birdsong", "chime", "crash", "engine", "music", "purchase",
+                                            "rain",     "refusal", "skid", "skid_grass", "wind"};
     EXPECT_EQ(ClipLibrary::standard().names(), expected);
 }
 

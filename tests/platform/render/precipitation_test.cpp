@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "render/Environment.h"
+#include "render/Precipitation.h"
+#include "render_test_support.h"
+
+#include "kit/Cases.h"
+
+namespace {
+
+using render_test::World;
+
+dl::Precipitation& add_rain(World& w, dl::Vec3 at = {0, 10, 20}) {
+    auto& go = w.scene().create_object("Rain");
+    go.transform().set_position(at);
+    auto& p = go.add_component<dl::Precipitation>();
+    p.count = 4000;
+    p.radius = 10;
+    p.above = 2;
+    p.below = 12;
+    return p;
+}
+
+bool inside_box(const dl::Precipitation& p) {
+    const dl::Vec3 lo = p.box_min(), hi = p.box_max();
+    for (const dl::DropInstance& d : p.drops()) {
+        const dl::Vec3 q = d.position;
+        if (q.x < lo.x || q.x >= hi.x || q.y < lo.y || q.y >= hi.y || q.z < lo.z || q.z >= hi.z) return false;
+    }
+    return true;
+}
+
+struct Move : dl::test::Named {
+    dl::Vec3 step;  // how far the effect moves each frame
+};
+
+class PrecipitationMoves : public testing::TestWithParam<Move> {};
+
+TEST_P(PrecipitationMoves, EveryDropStaysInTheBoxAroundTheEffect) {
+    World w;
+    auto& rain = add_rain(w);
+    rain.wind = {3, 0, -2};
+    rain.simulate(1 / 60.f);
+    ASSERT_EQ(rain.drops().size(), 4000u);
+    for (int frame = 0; frame < 120; ++frame) {
+        rain.transform().set_position(rain.transform().position() + GetParam().step);
+        rain.simulate(1 / 60.f);
+        ASSERT_TRUE(inside_box(rain)) << "frame " << frame;
+    }
+    // Spread through the box rather than bunched at an edge it was pushed against.
+    double mean_x = 0;
+    for (const auto& d : rain.drops()) mean_x += d.position.x - rain.transform().position().x;
+    EXPECT_NEAR(mean_x / 4000, 0, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrecipitationMoves,
+                         testing::Values(Move{{"Standing"}, {0, 0, 0}}, Move{{"DrivingFast"}, {1.2f, 0, 0.5f}},
+                                         Move{{"Rising"}, {0, 0.6f, 0}}, Move{{"Falling"}, {0, -0.9f, 0}},
+                                         Move{{"Teleported"}, {500, -80, -300}}),
+                         dl::test::case_name);
+
+TEST(Precipitation, DropsFallAtTheirSpeedWithTheWind) {
+    World w;
+    auto& rain = add_rain(w);
+    rain.fall_speed = 10;
+    rain.wind = {2, 0, 0};
+    rain.simulate(0);
+    const auto before = rain.drops();
+    rain.simulate(0.1f);
+    int checked = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const dl::Vec3 a = before[i].position, b = rain.drops()[i].position;
+        if (b.y > a.y || std::fabs(b.x - a.x) > 1) continue;  // came round again at the top or the side
+        ++checked;
+        EXPECT_NEAR(a.y - b.y, 1.0f * (0.85f + 0.3f * before[i].seed), 1e-4f);
+        EXPECT_NEAR(b.x - a.x, 0.2f, 1e-4f);
+    }
+    EXPECT_GT(checked, 3000);
+}
+
+TEST(Precipitation, TheCountFollowsTheFieldAndIsCapped) {
+    World w;
+    auto& rain = add_rain(w);
+    rain.count = 10;
+    rain.simulate(0.01f);
+    EXPECT_EQ(rain.drops().size(), 10u);
+    rain.count = -5;
+    rain.simulate(0.01f);
+    EXPECT_TRUE(rain.drops().empty());
+    rain.count = 2000000000;
+    rain.simulate(0.01f);
+    EXPECT_EQ(rain.drops().size(), 200000u);
+}
+
+TEST(Precipitation, IsOneInstancedDrawForAllItsDropsAndNoneOutOfView) {
+    World w;
+    w.add_camera();
+    auto& rain = add_rain(w);
+    auto& snow = add_rain(w, {0, 10, 25});
+    snow.style = dl::PrecipitationStyle::Flakes;
+    rain.simulate(0.01f);
+    snow.simulate(0.01f);
+    const int without = [&] {
+        rain.set_enabled(false);
+        snow.set_enabled(false);
+        const int calls = w.prepare().stats.draw_calls;
+        rain.set_enabled(true);
+        snow.set_enabled(true);
+        return calls;
+    }();
+    const dl::FramePlan& plan = w.prepare();
+    ASSERT_EQ(plan.precipitation.size(), 2u);
+    EXPECT_EQ(plan.stats.precipitation_draws, 2);
+    EXPECT_EQ(plan.stats.draw_calls, without + 2);
+    EXPECT_EQ(plan.stats.drops, 8000);
+    EXPECT_EQ(plan.drops.size(), 8000u);
+    EXPECT_TRUE(plan.precipitation[0].streaks != plan.precipitation[1].streaks);
+    EXPECT_EQ(plan.stats.particles, 0) << "drops are not sprites in the blended list";
+
+    rain.transform().set_position({0, 10, -200});  // behind the camera
+    rain.simulate(0.01f);
+    EXPECT_EQ(w.prepare().precipitation.size(), 1u);
+}
+
+TEST(WeatherLook, TheEnvironmentOfHighestPriorityCountsWhileEnabled) {
+    World w;
+    w.add_camera();
+    auto& map_env = w.scene().create_object("Sky").add_component<dl::Environment>();
+    map_env.fog_end = 500;
+    auto& rain_env = w.scene().create_object("RainSky").add_component<dl::Environment>();
+    rain_env.priority = 1;
+    rain_env.fog_end = 200;
+    rain_env.wetness = 0.8f;
+    rain_env.sun_scale = 0.5f;
+    const float bright_sun = [&] {
+        rain_env.set_enabled(false);
+        const dl::FramePlan& p = w.prepare();
+        EXPECT_FLOAT_EQ(p.environment.fog_end, 500);
+        EXPECT_FLOAT_EQ(p.environment.wetness, 0);
+        return p.sun.color.r;
+    }();
+    rain_env.set_enabled(true);
+    const dl::FramePlan& p = w.prepare();
+    EXPECT_FLOAT_EQ(p.environment.fog_end, 200);
+    EXPECT_FLOAT_EQ(p.environment.wetness, 0.8f);
+    EXPECT_NEAR(p.sun.color.r, bright_sun * 0.5f, 1e-5f);
+    rain_env.snow_cover = 7;
+    EXPECT_FLOAT_EQ(w.prepare().environment.snow_cover, 1) << "cover is a share, 0..1";
+}
+
+}  // namespace
