@@ -21,13 +21,15 @@ namespace {
 // A real map car (with its two figures) in the empty scene, and a dashboard tagged "Features".
 class DriverCar {
 public:
-    explicit DriverCar(std::optional<int> character = std::nullopt, bool swap_authored_figures = false)
+    explicit DriverCar(std::optional<int> character = std::nullopt, bool swap_authored_figures = false, bool with_dashboard = true)
         : game(content_world::real_content()) {
         if (character) game.store.set_int("Charactering", *character);
         EXPECT_TRUE(game.load("Bos")->done);
-        dl::GameObject& features = game.engine.scene().create_object("Features");
-        features.set_tag("Features");
-        dashboard = &features.add_component<DashboardDisplay>();
+        if (with_dashboard) {
+            dl::GameObject& features = game.engine.scene().create_object("Features");
+            features.set_tag("Features");
+            dashboard = &features.add_component<DashboardDisplay>();
+        }
         car = dl::instantiate("Car2", {0, 0.5f, 0}, dl::Quat::identity());
         interaction = car->get_component<Interaction>();
         figure0 = part("Chassis/Driver0");
@@ -118,6 +120,27 @@ TEST(Interaction, TheInteriorCameraSwapsObjectsMaterialsAndLeanInTheSameFrame) {
     EXPECT_FALSE(cockpit->active_self());
     EXPECT_EQ(skin0->shared_material(), m[0]);
     EXPECT_EQ(skin1->shared_material(), m[1]);
+}
+
+// Without a dashboard the camera view is unknown: the car keeps its scene set-up (lean 3 of car
+// 2's template, mirrors shown, cockpit hidden) until one appears; the figure choice still holds.
+TEST(Interaction, WithoutADashboardTheCarIsLeftAsItIsUntilOneAppears) {
+    DriverCar world(1, false, false);
+    auto* car = world.car->get_component<CarPhysics>();
+    const float authored = car->ChassisHorizontalLean;
+    world.game.frames(3);
+    EXPECT_FLOAT_EQ(car->ChassisHorizontalLean, authored);
+    EXPECT_TRUE(world.part("Chassis/Mirrors")->active_self());
+    EXPECT_FALSE(world.part("Chassis/Cockpit")->active_self());
+    EXPECT_FALSE(world.figure0->active_self());
+    EXPECT_TRUE(world.figure1->active_self());
+
+    dl::GameObject& features = world.game.engine.scene().create_object("Features");
+    features.set_tag("Features");
+    features.add_component<DashboardDisplay>().Cameraying = 3;
+    world.game.frames(2);
+    EXPECT_FLOAT_EQ(car->ChassisHorizontalLean, 1.5f);
+    EXPECT_TRUE(world.part("Chassis/Cockpit")->active_self());
 }
 
 // The IK pass runs after the car's own steps, so both hands sit on the rim however it turns.
