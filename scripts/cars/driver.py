@@ -1,5 +1,5 @@
 """The driver in every map car: two low-poly figures (character 0 and 1) seated behind the
-steering wheel, their hands held on two targets on the wheel's rim, the cockpit shown only in
+steering wheel, their hands held on two targets on the wheel's rim, the cabin shown only in
 the interior view and the mirrors shown only outside it, and the car's `Interaction` that
 switches between them. cars.py calls `seat` and `interaction` for each map car.
 
@@ -285,7 +285,7 @@ def hand_targets():
     return [{"name": f"HandTarget{side}", "position": vec(*g)} for side, g in zip("LR", GRIP)]
 
 
-def cockpit(car, s):
+def cabin(car, s):
     """What the interior view adds: a dashboard panel with a lit gauge cluster, and seats."""
     b = car["body"]
     wheel = wheel_place(car, s)
@@ -303,7 +303,7 @@ def cockpit(car, s):
     for side, x in (("L", hips[0]), ("R", -hips[0])):
         parts.append({"name": f"Seat{side}", "position": vec(x, hips[1] + 0.25, hips[2] - 0.2),
                       "rotation": vec(-8, 0, 0), "components": [{"type": "MeshRenderer", "mesh": seat_back}]})
-    return {"name": "Cockpit", "active": False, "children": parts}
+    return {"name": "Cabin", "active": False, "children": parts}
 
 
 def mirrors(car, s):
@@ -317,19 +317,19 @@ def mirrors(car, s):
 
 
 def seat(car, s, chassis_children):
-    """Adds the figures, the cockpit and the mirrors to the chassis, and the hand targets to its
+    """Adds the figures, the cabin and the mirrors to the chassis, and the hand targets to its
     steering wheel."""
     for part in chassis_children:
         if part["name"] == "SteeringWheel":
             part["children"] = part.get("children", []) + hand_targets()
     chassis_children += [figure(car, s, 0, "Driver0", True), figure(car, s, 1, "Driver1", False),
-                         mirrors(car, s), cockpit(car, s)]
+                         mirrors(car, s), cabin(car, s)]
     return chassis_children
 
 
 def interaction():
     """The car's component that picks the figure and fits the car to the interior view."""
     return {"type": "Interaction",
-            "Interactions": ["Chassis/Driver0", "Chassis/Driver1", "Chassis/Mirrors", "Chassis/Cockpit"],
+            "Interactions": ["Chassis/Driver0", "Chassis/Driver1", "Chassis/Mirrors", "Chassis/Cabin"],
             "Materials": OUTSIDE + INSIDE,
             "MeshRendererMaterials": ["Chassis/Driver0/HeadSkin", "Chassis/Driver1/HeadSkin"]}

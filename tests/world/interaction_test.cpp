@@ -98,7 +98,7 @@ TEST(Interaction, TheInteriorCameraSwapsObjectsMaterialsAndLeanInTheSameFrame) {
     ASSERT_EQ(m.size(), 4u);
     ASSERT_NE(m[0], m[2]);
     dl::GameObject* mirrors = world.part("Chassis/Mirrors");
-    dl::GameObject* cockpit = world.part("Chassis/Cockpit");
+    dl::GameObject* cockpit = world.part("Chassis/Cabin");
 
     EXPECT_FLOAT_EQ(car->ChassisHorizontalLean, 3);
     EXPECT_TRUE(mirrors->active_self());
@@ -131,7 +131,7 @@ TEST(Interaction, WithoutADashboardTheCarIsLeftAsItIsUntilOneAppears) {
     world.game.frames(3);
     EXPECT_FLOAT_EQ(car->ChassisHorizontalLean, authored);
     EXPECT_TRUE(world.part("Chassis/Mirrors")->active_self());
-    EXPECT_FALSE(world.part("Chassis/Cockpit")->active_self());
+    EXPECT_FALSE(world.part("Chassis/Cabin")->active_self());
     EXPECT_FALSE(world.figure0->active_self());
     EXPECT_TRUE(world.figure1->active_self());
 
@@ -140,7 +140,7 @@ TEST(Interaction, WithoutADashboardTheCarIsLeftAsItIsUntilOneAppears) {
     features.add_component<DashboardDisplay>().Cameraying = 3;
     world.game.frames(2);
     EXPECT_FLOAT_EQ(car->ChassisHorizontalLean, 1.5f);
-    EXPECT_TRUE(world.part("Chassis/Cockpit")->active_self());
+    EXPECT_TRUE(world.part("Chassis/Cabin")->active_self());
 }
 
 // The IK pass runs after the car's own steps, so both hands sit on the rim however it turns.
