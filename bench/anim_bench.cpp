@@ -34,10 +34,10 @@ struct Driver {
         dl::GameObject* car = dl::instantiate("Car2", {0, 0.5f, 0}, dl::Quat::identity());
         if (!car) return;
         game.frames(2);
-        dl::Transform* figure = car->transform().find("Chassis/Driver0");
-        wheel = car->transform().find("Chassis/SteeringWheel");
-        hand = car->transform().find("Chassis/Driver0/Hips/Spine/Chest/UpperArmL/ForearmL/HandL");
-        target = car->transform().find("Chassis/SteeringWheel/HandTargetL");
+        dl::Transform* figure = car->transform().find("Chassis/Shell/Driver0");
+        wheel = car->transform().find("Chassis/Shell/SteeringWheel");
+        hand = car->transform().find("Chassis/Shell/Driver0/Hips/Spine/Chest/UpperArmL/ForearmL/HandL");
+        target = car->transform().find("Chassis/Shell/SteeringWheel/HandTargetL");
         if (!figure || !wheel || !hand || !target) return;
         animator = figure->game_object().get_component<dl::Animator>();
         hands = figure->game_object().get_component<IKInteractionControlling>();

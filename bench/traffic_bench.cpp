@@ -1,12 +1,17 @@
 // Traffic and the police on the CPU.
 //
-// BM_CityFrame: a frame of headless City with every engine system, in three kinds of frames measured
-// in the same run: everything on; traffic and police hidden; and those hidden with the player's
-// car too. The differences are the traffic's and police car's cost per frame (their forward and
-// wheel rays and their bodies in the physics included; goal under 0.3 ms) and, beside it, the
-// player car's (its step and its body).
+// BM_CityFrame: a frame of headless City with every engine system, in kinds of frames measured in
+// the same run: everything on; traffic and police hidden; those hidden with the player's car too;
+// traffic alone; the police alone. The differences are the traffic's and police car's cost per
+// frame (their forward and wheel rays and their bodies in the physics included; goal under
+// 0.3 ms) and, beside it, the player car's (its step and its body).
 // BM_TrafficPerCar: N traffic cars from the real templates on flat ground, each on a loop of its
 // own, so the cost per car can be read as the count grows (10 / 50 / 200): it should stay flat.
+// The cars move while they are measured, so how long a run lasts must not decide where they are:
+// both take a fixed number of frames from a freshly built scene, the same frames on every side
+// and in every repetition (headless runs are deterministic; `traffic_x_sum` and `police_x`, where
+// the cars ended, have a standard deviation of 0), and report the medians of five, the
+// repetitions of all sides taking turns in random order.
 // BM_HeadlessMinuteWithTraffic: the headless minute on City with traffic and police, as a multiple
 // of real time (goal above 100x).
 #include <benchmark/benchmark.h>
@@ -22,10 +27,12 @@
 #include "data/GameSettings.h"
 #include "input/Input.h"
 #include "world/Artificial.h"
+#include "world/ArtificialPolis.h"
 
 #include "platform/physics/test_track.h"
 
 #include "headless_engine.h"
+#include "interleaved_main.h"
 
 namespace {
 
@@ -58,8 +65,26 @@ void BM_CityFrame(benchmark::State& state) {
     city.frames(120);
     for (auto _ : state) city.engine->frame(kFrame);
     state.counters["objects"] = static_cast<double>(scene.object_count());
+    // Where the moving cars ended: the same in every repetition when the states are fixed (a
+    // standard deviation of 0), so what varies between repetitions is the machine, not the work.
+    double traffic_x = 0, police_x = 0;
+    for (const auto& object : scene.objects()) {
+        if (object->get_component<Artificial>()) traffic_x += object->transform().position().x;
+        if (object->get_component<ArtificialPolis>()) police_x += object->transform().position().x;
+    }
+    state.counters["traffic_x_sum"] = traffic_x;
+    state.counters["police_x"] = police_x;
 }
-BENCHMARK(BM_CityFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_CityFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Cars 8 m apart side by side, each driving its own 300 m out-and-back loop, so no ray meets
 // another car and every car does the same work.
@@ -83,15 +108,31 @@ void BM_TrafficPerCar(benchmark::State& state) {
         ai->Noktalar = {dl::Ref<dl::Transform>(a.transform()), dl::Ref<dl::Transform>(b.transform())};
     }
     world.frames(60);
-    double seconds = 0;
-    for (auto _ : state) {
+    auto time_frames = [&world](long frames) {
         const auto start = std::chrono::steady_clock::now();
-        world.engine->frame(kFrame);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    if (cars > 0) state.counters["per_car_us"] = seconds * 1e6 / static_cast<double>(state.iterations()) / cars;
+        for (long i = 0; i < frames; ++i) world.engine->frame(kFrame);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double seconds = 0;
+    for (auto _ : state) seconds += time_frames(1);
+    // The same world with the cars put away, timed over as many frames: what a frame costs
+    // without them (the ground, the systems), so only the cars are shared out among the cars.
+    for (const auto& object : scene.objects())
+        if (object->get_component<Artificial>()) object->set_active(false);
+    world.frames(2);
+    const double without = time_frames(state.iterations());
+    state.counters["frame_without_cars_us"] = without * 1e6 / static_cast<double>(state.iterations());
+    if (cars > 0) state.counters["per_car_us"] = (seconds - without) * 1e6 / static_cast<double>(state.iterations()) / cars;
 }
-BENCHMARK(BM_TrafficPerCar)->Arg(0)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_TrafficPerCar)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // One minute of game time per iteration: full throttle, a handbrake turn, then cruising.
 void BM_HeadlessMinuteWithTraffic(benchmark::State& state) {
@@ -129,4 +170,4 @@ BENCHMARK(BM_HeadlessMinuteWithTraffic)->Unit(benchmark::kMillisecond)->Iteratio
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::run_interleaved(argc, argv); }

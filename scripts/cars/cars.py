@@ -18,6 +18,8 @@ import sys
 sys.dont_write_bytecode = True  # run from the tests too: leave no caches in the source tree
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import mods  # noqa: E402  the garage's looks: parts, wheel models and their keys
 DEFAULT_OUTPUT = os.path.join(HERE, "..", "..", "content", "templates", "cars")
 sys.path.insert(0, HERE)
 import driver  # noqa: E402  the driver figures seated in every map car
@@ -26,6 +28,8 @@ import driver  # noqa: E402  the driver figures seated in every map car
 # Tuning numbers sit in each car's "tune" table; the handling suite (bench/handling_bench) shows
 # what they do. Body numbers feed the car_body, car_glass and car_lamps generators alike, so the
 # three line up; "clearance" is the gap from the ground to the body's underside.
+# A body's "color" and "glass" say how the car was drawn up; what it wears is the garage's paint
+# and glass tint (scripts/cars/mods.py), amber and grey until the player picks others.
 CARS = [
     {   # 0: a small front-driven hatchback, everybody's first car
         "name": "Pica", "price": 0,
@@ -225,6 +229,10 @@ SPRING = {"spring": 35000, "damper": 4500, "target_position": 0.5}
 FORWARD_FRICTION = {"extremum_slip": 0.4, "extremum_value": 1, "asymptote_slip": 0.8, "asymptote_value": 0.8,
                     "stiffness": 1.9}
 CORNERS = ["FL", "FR", "RL", "RR"]
+# The body and everything fixed on it, raised, lowered and tilted by the garage's sliders.
+SHELL = "Chassis/Shell"
+# The visible tyres, whose model the garage's wheel choice sets.
+TYRES = [f"Wheel{c}/Tyre" for c in CORNERS]
 
 
 def r4(v):
@@ -327,27 +335,14 @@ class Shape:
 
 # ---- the visual parts, shared by the map car and the showroom model ----
 
-def body_parts(car, s):
+def body_parts(car, s, looks):
+    """The body and what is fixed on it, inside the shell that the body's height and tilt move."""
     b = car["body"]
     parts = [
-        obj("Body", components=[renderer(s.mesh("car_body", b["color"]), blob_shadow=True)]),
-        obj("Glass", components=[renderer(s.mesh("car_glass", b["glass"]), transparent=True)]),
+        obj("Body", components=[renderer(s.mesh("car_body", mods.PAINT_BASE), blob_shadow=True)]),
+        obj("Glass", components=[renderer(s.mesh("car_glass", mods.GLASS_BASE), transparent=True)]),
         obj("Lamps", components=[renderer(s.mesh("car_lamps", LAMP_HEAD, tail_color=LAMP_TAIL), emissive=LAMPS_GLOW)]),
-    ]
-    if "spoiler" in car:
-        sp = car["spoiler"]
-        # A wing stands on struts from the deck; a lip or a ducktail lies on the tail itself.
-        z = s.tail + sp["from_tail"]
-        y = s.tail_top_at(z) if sp["style"] in (0, 3) else s.deck
-        parts.append(obj("Spoiler", vec(0, y, z), [renderer(
-            {"generator": "spoiler", "width": sp["width"], "height": sp["height"], "chord": sp["chord"],
-             "style": sp["style"], "color": sp["color"]})]))
-    if "hood_scoop" in car:
-        hs = car["hood_scoop"]
-        scoop = {"generator": "hood_scoop", "color": hs["color"]}
-        if "style" in hs:
-            scoop["style"] = hs["style"]
-        parts.append(obj("HoodScoop", vec(0, s.deck, hs["z"]), [renderer(scoop)]))
+    ] + looks.shell_parts()
     parts.append(obj("SteeringWheel", vec(-0.36 * b["width"], s.deck + 0.16, s.cabin_front - 0.45),
                      [renderer(cylinder(0.17, 0.035, 12, "z", STEERING_WHEEL))]))
     return parts
@@ -501,20 +496,20 @@ def controller(car):
         "WheelsColliders": [f"WheelCollider{c}" for c in CORNERS],
         "SteerAngle": t["steer_angle"], "GearRatio": t["gears"], "EngineTorque": t["torque"],
         "MaxSpeed": t["max_speed"], "ReverseMaxSpeed": 40, "BrakeTorgue": t["brake"],
-        "CenterOfMass": "CenterofMass", "Chassis": "Chassis", "SteeringWheeling": "Chassis/SteeringWheel",
+        "CenterOfMass": "CenterofMass", "Chassis": "Chassis", "SteeringWheeling": "Chassis/Shell/SteeringWheel",
         "ChassisVerticalLean": t["lean"][0], "ChassisHorizontalLean": t["lean"][1], "AntiRolling": t["anti_roll"],
         "_wheelTypeChoise": t["drive"], "AutoBraking": False, "naturalFrequency": t["natural_frequency"],
         "dampingRatio": t["damping_ratio"], "forceShift": 0.03, "TurningUp": 5, "setSuspensionDistance": True,
-        "Heading": "Chassis/HeadLights", "Braking": "Chassis/BrakeLights", "Reversing": "Chassis/ReverseLights",
-        "Indicatoring": [f"Chassis/Indicators/Indicator{c}" for c in ["FL", "RL", "FR", "RR"]],
+        "Heading": "Chassis/Shell/HeadLights", "Braking": "Chassis/Shell/BrakeLights", "Reversing": "Chassis/Shell/ReverseLights",
+        "Indicatoring": [f"Chassis/Shell/Indicators/Indicator{c}" for c in ["FL", "RL", "FR", "RR"]],
         "Engine": "Sounds/Engine", "Gearing": "Sounds/Gear", "Speeding": "Sounds/Speed",
         "Indicator": "Sounds/Indicator", "Impacting": [f"Sounds/Impact{i}" for i in range(3)],
         "Skidmarksing": ["Sounds/SkidGrass", "Sounds/SkidRoad"], "Skidmarks": "Skidmarks",
-        "Sparkleting": "effects/Sparks", "ExhaustFire": "Chassis/Exhaust/ExhaustFire",
-        "ExhaustBoost": "Chassis/Exhaust/ExhaustBoost",
+        "Sparkleting": "effects/Sparks", "ExhaustFire": "Chassis/Shell/Exhaust/ExhaustFire",
+        "ExhaustBoost": "Chassis/Shell/Exhaust/ExhaustBoost",
         "SkidingSmoker": [f"WheelCollider{c}/TyreSmoke" for c in CORNERS],
-        "NormalExhaustGas": [f"Chassis/Exhaust/NormalGas/IdleSmoke{i}" for i in range(n)],
-        "HeavyExhaustGas": [f"Chassis/Exhaust/HeavyGas/HeavySmoke{i}" for i in range(n)],
+        "NormalExhaustGas": [f"Chassis/Shell/Exhaust/NormalGas/IdleSmoke{i}" for i in range(n)],
+        "HeavyExhaustGas": [f"Chassis/Shell/Exhaust/HeavyGas/HeavySmoke{i}" for i in range(n)],
     }
 
 
@@ -523,6 +518,7 @@ def map_car(index, car):
     s = Shape(b)
     cy = chassis_y(car)
     upper_h = b["height"] - 0.12
+    looks = mods.Looks(index, car, s, SHELL)
     return {
         "name": f"Car{index}",
         "tag": "Player",
@@ -531,14 +527,16 @@ def map_car(index, car):
              "center_of_mass": t["center_of_mass"]},
             controller(car),
             driver.interaction(),
+            looks.component(TYRES),
         ],
         "children": [
             obj("Uper", components=[{"type": "BoxCollider", "center": [0, cy, 0],
                                      "size": [b["width"], upper_h, b["length"]]}]),
             obj("CenterofMass", t["center_of_mass"], tag="CenterofMass"),
-            obj("Chassis", vec(0, cy, 0), children=driver.seat(car, s, body_parts(car, s) + lights(car, s) + [
-                exhaust(car, s), obj("Interior", interior(car, s), tag="Interior")])),
-        ] + wheel_colliders(car) + wheel_visuals(car) + [obj("Skidmarks"), sounds()],
+            obj("Chassis", vec(0, cy, 0), children=[
+                obj("Shell", children=driver.seat(car, s, body_parts(car, s, looks) + lights(car, s) + [exhaust(car, s)])),
+                obj("Interior", interior(car, s), tag="Interior")]),
+        ] + wheel_colliders(car) + wheel_visuals(car) + looks.root_parts() + [obj("Skidmarks"), sounds()],
     }
 
 
@@ -546,11 +544,13 @@ def map_car(index, car):
 
 def showroom_car(index, car):
     s = Shape(car["body"])
+    looks = mods.Looks(index, car, s, SHELL)
     return {
         "name": f"Car{index}Showroom",
-        "children": [obj("Chassis", vec(0, chassis_y(car), 0),
-                         children=body_parts(car, s) + [obj("Exhaust", children=pipes(car, s))])]
-        + wheel_visuals(car),
+        "components": [looks.component(TYRES)],
+        "children": [obj("Chassis", vec(0, chassis_y(car), 0), children=[
+            obj("Shell", children=body_parts(car, s, looks) + [obj("Exhaust", children=pipes(car, s))])])]
+        + wheel_visuals(car) + looks.root_parts(),
     }
 
 

@@ -38,6 +38,7 @@ SHIN = 0.40
 HEAD_ROOM = 0.76    # hips sit this far under the roof, so the head clears it
 SEAT_BACK = 0.38    # hips behind the steering wheel
 GRIP = [(-0.15, 0.07, -0.03), (0.15, 0.07, -0.03)]  # left and right hand on the wheel, in its space
+PARENT = "Chassis/Shell"  # the body and everything fixed on it, which the stance sliders move
 WHEEL_LOCK = 100    # degrees the steering wheel turns each way (CarPhysics: 100 x the steering input)
 
 
@@ -234,7 +235,7 @@ def figure(car, s, index, name, active):
         sk.piece(foot, box((0.1, 0.08, 0.22), c["shoes"], (0, -0.03, 0.08)))
 
     # Paths from the car template's root, where content resolves them.
-    here = f"Chassis/{name}/"
+    here = f"{PARENT}/{name}/"
     bones = [here + p for p in sk.paths]
     arm_paths = [[bones[b] for b in (upper, fore, palm)] for upper, fore, palm, *_ in arms]
     # The clip: breathing in the back, the head looking about, the shoulders swaying (the IK
@@ -263,7 +264,7 @@ def figure(car, s, index, name, active):
         {"type": "Animator", "clip_bones": clip_bones, "clip_times": keys, "clip_rotations": rotations,
          "clip_length": 4, "left_arm": arm_paths[0], "right_arm": arm_paths[1], "elbow_hint": vec(0, -1, -0.3)},
         {"type": "IKInteractionControlling",
-         "IKLooking": ["Chassis/SteeringWheel/HandTargetL", "Chassis/SteeringWheel/HandTargetR"]},
+         "IKLooking": [f"{PARENT}/SteeringWheel/HandTargetL", f"{PARENT}/SteeringWheel/HandTargetR"]},
         skin(body, bones, lambda b: b, BODY),
     ]
     head_skin = {"name": "HeadSkin", "components": [skin(face, [bones[head]], lambda b: 0, OUTSIDE[index])]}
@@ -317,7 +318,7 @@ def mirrors(car, s):
 
 
 def seat(car, s, chassis_children):
-    """Adds the figures, the cabin and the mirrors to the chassis, and the hand targets to its
+    """Adds the figures, the cabin and the mirrors to the body's shell, and the hand targets to its
     steering wheel."""
     for part in chassis_children:
         if part["name"] == "SteeringWheel":
@@ -330,6 +331,6 @@ def seat(car, s, chassis_children):
 def interaction():
     """The car's component that picks the figure and fits the car to the interior view."""
     return {"type": "Interaction",
-            "Interactions": ["Chassis/Driver0", "Chassis/Driver1", "Chassis/Mirrors", "Chassis/Cabin"],
+            "Interactions": [f"{PARENT}/{n}" for n in ("Driver0", "Driver1", "Mirrors", "Cabin")],
             "Materials": OUTSIDE + INSIDE,
-            "MeshRendererMaterials": ["Chassis/Driver0/HeadSkin", "Chassis/Driver1/HeadSkin"]}
+            "MeshRendererMaterials": [f"{PARENT}/Driver0/HeadSkin", f"{PARENT}/Driver1/HeadSkin"]}

@@ -14,7 +14,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "scripts", "maps"))
+sys.path.insert(0, os.path.join(ROOT, "scripts", "cars"))
 from scene_parts import Writer, mesh, num, obj, renderer, vec  # noqa: E402
+import cars as car_designs  # noqa: E402  the cars' parts, for the names of their looks
+import mods  # noqa: E402  the looks' keys
 
 # The carousel, by car number: name (the header), what it is, drive layout, price in dollars.
 CARS = [
@@ -37,7 +40,16 @@ LEVELS = [
     ("City", "CITY", "A town round the drift lot, country roads with bends and a ring road 1.8 km "
                      "across to drive flat out. Slide the car to earn money; a quarter of every "
                      "drift's points is paid out."),
+    ("Harbour", "HARBOUR", "A container port in the rain: a 1.2 km straight along the quay under the "
+                           "cranes, tight corners between the container stacks, a truck yard with ramps "
+                           "and puddles on every street."),
+    ("Mountain", "MOUNTAIN", "A snowy pass: four hairpins up from a village of chalets through the pines "
+                             "to a frozen lake at the top, where the ice lets the car slide."),
 ]
+# The picture on each level's card: the colour of its ground.
+PICTURES = {"City": "#3E7FC8", "Harbour": "#4A5C6A", "Mountain": "#C9D6E2"}
+# What a locked level's card says: which map's missions open it.
+UNLOCKED_BY = {"Harbour": "FINISH CITY'S MISSIONS", "Mountain": "FINISH HARBOUR'S MISSIONS"}
 
 # Whether the scene loader's class-wide GameLoading is there for the map buttons to call.
 LOADER = True
@@ -190,7 +202,9 @@ def showroom():
 def carousel():
     cars = []
     for i, (name, _, _, _) in enumerate(CARS):
-        cars.append({"template": "cars/Car%dShowroom" % i, "name": name})
+        stance = tuning_path(name) + "/Stance"
+        cars.append({"template": "cars/Car%dShowroom" % i, "name": name, "overrides": {"": {"components": [
+            {"type": "ModificationSelectedSystem", "Sliders": [stance + "/Height/Track", stance + "/Tilt/Track"]}]}}})
     turntable = obj("Turntable", components=[{"type": "Spinner", "axis": [0, 1, 0], "degrees_per_second": 9}],
                     children=[disc("Plinth", (0, 0.2, 0), 3.1, 0.12, "#7E8696", static=False),
                               obj("Cars", (0, TURNTABLE_TOP, 0), children=cars)])
@@ -207,14 +221,8 @@ def top_bar():
                                            "on_click": [call("/Menu", "MainMenu.GameCheatsing")]}],
                 children=[label("Caption", "MONEY", (16, 8), (200, 18), 13, color=MUTED, align="left"),
                           label("Money", "0$", (14, 26), (226, 40), 34, color=MONEY, align="left")])
-    features = []
-    for i, (name, kind, drive, _) in enumerate(CARS):
-        features.append(obj(name, active=False, components=[rect((0, 0), (600, 30), (0.5, 0))],
-                            children=[label("Kind", "%s  ·  %s" % (kind, drive), (0, 0), (600, 30), 18,
-                                            anchor=(0.5, 0), color=ACCENT)]))
     header = obj("Title", components=[rect((0, 14), (620, 100), (0.5, 0)), image(PLATE, radius=20)],
-                 children=[label("Header", "", (0, 8), (600, 52), 44, anchor=(0.5, 0)),
-                           obj("Features", components=[rect((0, 62), (600, 30), (0.5, 0))], children=features)])
+                 children=[label("Header", "", (0, 8), (600, 52), 44, anchor=(0.5, 0))])
     settings = button("SettingsButton", "SETTINGS", (-20, 16), (190, 56), "#0D1220C8",
                       [show("/Canvas/Settings", True)], anchor=(1, 0), font=20, key="Escape")
     return [money, header, settings]
@@ -224,7 +232,8 @@ def tabs():
     names = ["/Canvas/Cars", "/Canvas/Tuning", "/Canvas/Levels", "/Canvas/Settings"]
 
     def only(n):
-        return [show(p, i == n) for i, p in enumerate(names)]
+        # Every car's tuning shows with the tuning panel; only the selected car's is on screen.
+        return [show(p, i == n) for i, p in enumerate(names)] + [show(tuning_path(name), n == 1) for name, _, _, _ in CARS]
     out = []
     for i, words in enumerate(["CARS", "TUNING", "LEVELS"]):
         out.append(button("Tab" + words.title(), words, (20, 104 + 60 * i), (170, 50), "#1B2234E0", only(i), font=19))
@@ -279,11 +288,217 @@ def cars_panel():
 
 
 def tuning_panel():
+    """What every car's tuning shares: a heading over the pages."""
     return obj("Tuning", active=False, components=[stretch()], children=[
-        obj("Page", components=[rect((0, -28), (640, 150), (0.5, 1)), image(PLATE_SOLID, radius=22)],
-            children=[label("Title", "TUNING", (0, 20), (600, 40), 30, anchor=(0.5, 0)),
-                      label("Text", "Paint, wheels, spoilers, neon, hoods, roofs and glass tint are on their way.",
-                            (0, 66), (580, 60), 18, anchor=(0.5, 0), color=MUTED, bold=False, wrap=True)])])
+        obj("Heading", components=[rect((210, 100), (300, 34)), image(PLATE, radius=12)],
+            children=[label("Label", "TUNE YOUR CAR", (14, 3), (280, 28), 20, color=ACCENT, align="left")])])
+
+
+# ---- the looks of one car: seven tabs, seven pages of seven variants, buying, height and tilt ----
+
+CATEGORY_TITLES = ["PAINT", "WHEELS", "SPOILER", "NEON", "HOOD", "ROOF", "GLASS"]
+# The operations of each category: the tab (Features), then save-and-select and preview
+# (ModificationSelectedSystem).
+CATEGORY_OPS = [("PaintsUI", "Coloring", "Coloring"), ("WheelsUI", "Wheelsing", "Wheeling"),
+                ("SpoilersUI", "Spoilering", "Spoilering"), ("NeonsUI", "Neoning", "Neoning"),
+                ("HoodsUI", "Hooding", "Hooding"), ("RoofsUI", "Roofing", "Roofing"), ("GlassUI", "Caming", "Caming")]
+# Prices of the five sold variants (2..6) of each category, in dollars.
+MOD_PRICES = [
+    [150, 300, 450, 700, 1000],    # paint
+    [400, 650, 900, 1300, 1800],   # wheels
+    [300, 550, 800, 1200, 1700],   # spoiler
+    [250, 400, 600, 850, 1200],    # neon
+    [200, 350, 550, 800, 1100],    # hood
+    [150, 300, 500, 700, 950],     # roof
+    [100, 200, 300, 450, 650],     # glass
+]
+# The palette the game applies (src/garage/ModificationPalette.cpp), for the swatches: name and
+# colour of each variant of paint, neon and glass.
+AMBER, GREY = (0.4577079, 0.2922214, 0), (0.5073529, 0.5073529, 0.5073529)
+DARKS = [("DARK BLUE", (0, 0, 0.2270291)), ("DARK RED", (0.2636397, 0, 0)), ("DARK GREEN", (0, 0.1794233, 0)),
+         ("PURPLE", (0.2233615, 0, 0.1574556)), ("BLACK", (0, 0, 0))]
+PALETTE = {
+    0: [("AMBER", AMBER)] + DARKS + [("GREY", GREY)],
+    3: [("OFF", None)] + DARKS + [("AMBER", AMBER)],
+    6: [("GREY", GREY)] + DARKS + [("AMBER", AMBER)],
+}
+# The swatch shows the colour as the car wears it: the body, neon and glass bases brighten it.
+SWATCH_GAIN = {0: 1.5, 3: 2.6, 6: 1.4}
+
+VARIANT_W, VARIANT_H, VARIANT_GAP = 124, 128, 8
+PAGE_W = 7 * VARIANT_W + 6 * VARIANT_GAP + 24
+PAGE_H = VARIANT_H + 24
+# The page stands over the bottom banner's strip and right of the column of tabs.
+PAGE_X, PAGE_BOTTOM = 210, 66
+TAB_Y, TAB_H, TAB_GAP = 296, 40, 6
+
+
+def hex_colour(rgb, gain):
+    return "#" + "".join("%02X" % max(0, min(255, round(255 * min(1.0, c * gain)))) for c in rgb)
+
+
+def tuning_path(name):
+    return "/Canvas/Features/%s/Tuning" % name
+
+
+def variant_names(i):
+    car = car_designs.CARS[i]
+    names = mods.Looks(i, car, car_designs.Shape(car["body"]), car_designs.SHELL).names()
+    out = {}
+    for k in range(7):
+        if k in PALETTE:
+            out[k] = [n for n, _ in PALETTE[k]]
+        else:
+            out[k] = names[mods.CATEGORIES[k]]
+    return out
+
+
+def variant_face(k, v, words):
+    """What a variant button shows: a swatch and its name for a colour, the name for a part."""
+    kids = []
+    if k in PALETTE:
+        rgb = PALETTE[k][v][1]
+        if rgb is None:
+            kids.append(obj("Swatch", components=[rect((0, 14), (84, 52), (0.5, 0)), image("#2A3040", radius=12)],
+                            children=[obj("Slash", components=[rect((0, 0), (64, 6), (0.5, 0.5)),
+                                                               image("#7E8696", shape="rectangle")])]))
+        else:
+            swatch = hex_colour(rgb, SWATCH_GAIN[k]) + ("B0" if k == 6 else "")
+            kids.append(obj("Swatch", components=[rect((0, 14), (84, 52), (0.5, 0)), image(swatch, radius=12)]))
+        kids.append(label("Name", words, (0, 72), (VARIANT_W - 8, 22), 15, anchor=(0.5, 0)))
+    else:
+        kids.append(label("Name", words, (0, 22), (VARIANT_W - 12, 52), 18, anchor=(0.5, 0), wrap=True))
+    if v < 2:
+        kids.append(label("Free", "FREE", (0, -8), (VARIANT_W - 8, 20), 14, anchor=(0.5, 1), color=MONEY))
+    return kids
+
+
+def variant_button(i, name, k, v, words):
+    car = "/Turntable/Cars/%s" % name
+    me = tuning_path(name)
+    page = "%s/Pages/%s" % (me, CATEGORY_TITLES[k].title())
+    _, save, preview = CATEGORY_OPS[k]
+    x = 12 + v * (VARIANT_W + VARIANT_GAP)
+    children = variant_face(k, v, words)
+    if v >= 2:
+        # Not owned yet: the lock lies over the whole button, so a tap tries the variant on and
+        # asks to buy it instead of saving it; the face shows through.
+        offer = v - 2
+        price = MOD_PRICES[k][offer]
+        dialog = "%s/Dialogs/%s" % (me, CATEGORY_TITLES[k].title())
+        on_lock = [call(car, "ModificationSelectedSystem.Locked" + preview, v),
+                   call(me, "ModificationLockedSystem.QueryControl", k + 1),
+                   call(me, "ModificationLockedSystem.QueryChoice", offer),
+                   show(dialog, True)] + [show("%s/Box/Offer%d" % (dialog, c), c == offer) for c in range(5)]
+        lock_path = "%s/Variant%d/Lock" % (page, v)
+        children.append(obj("Lock", components=[stretch(), image("#0A0E18A8", radius=16, raycast=True),
+                                                {"type": "Button", "pressed_tint": [1.3, 1.3, 1.3, 1], "on_click": on_lock}],
+                            children=[obj("Padlock", components=[rect((-6, 6), (30, 30), (1, 0)),
+                                                                 image("#262D3D", shape="circle", padlock=True,
+                                                                       padlock_color=ACCENT)]),
+                                      obj("Price", components=[rect((0, -6), (VARIANT_W - 8, 26), (0.5, 1)),
+                                                               text(thousands(price), 21, color=MONEY),
+                                                               {"type": "PriceTag", "Price": price,
+                                                                "Label": lock_path + "/Price"}])]))
+    return obj("Variant%d" % v, components=[rect((x, 12), (VARIANT_W, VARIANT_H)), image("#1B2234F0", radius=16, raycast=True),
+                                            {"type": "Button", "pressed_tint": [0.75, 0.75, 0.75, 1],
+                                             "on_click": [call(car, "ModificationSelectedSystem.SaveDatabase" + save, v)]}],
+               children=children)
+
+
+def buy_dialog(name, k, words):
+    me = tuning_path(name)
+    dialog = "%s/Dialogs/%s" % (me, CATEGORY_TITLES[k].title())
+    offers = []
+    for c in range(5):
+        price = MOD_PRICES[k][c]
+        what = words[c + 2]
+        question = ("BUY %s %s?" % (what, CATEGORY_TITLES[k])) if k in PALETTE else "BUY THE %s?" % what
+        offers.append(obj("Offer%d" % c, active=False,
+                          components=[rect((0, 18), (560, 40), (0.5, 0)), text(question, 28)], children=[
+            obj("Price", components=[rect((0, 42), (560, 52), (0.5, 0)), text(thousands(price), 42, color=MONEY),
+                                     {"type": "PriceTag", "Price": price, "Label": "%s/Box/Offer%d/Price" % (dialog, c)}])]))
+    return obj(CATEGORY_TITLES[k].title(), active=False, components=[stretch(), image("#05070C70", shape="rectangle", raycast=True)],
+               # Over the page, so the car wearing the variant stays in view above it.
+               children=[obj("Box", components=[rect((0, -PAGE_BOTTOM), (600, 210), (0.5, 1)),
+                                                image(PLATE_SOLID, radius=26, raycast=True)],
+                             children=offers + [
+                                 button("Confirm", "BUY", (50, -20), (220, 64), GREEN,
+                                        [call(me, "ModificationLockedSystem.PurchaseSelected"), show(dialog, False)],
+                                        anchor=(0, 1), font=28, key="Return"),
+                                 button("Cancel", "CANCEL", (-50, -20), (220, 64), "#4A5366",
+                                        [call(me, "ModificationLockedSystem.NotPurchaseSelected"), show(dialog, False)],
+                                        anchor=(1, 1), font=24, key="Backspace")])])
+
+
+def slider(path, words, position, low, high, value):
+    name = path.rsplit("/", 1)[1]
+    track = obj("Track", components=[rect((0, 34), (200, 16)), image("#FFFFFF26", radius=8, raycast=True),
+                                     {"type": "Slider", "value": value, "min_value": low, "max_value": high,
+                                      "whole_numbers": False, "fill_rect": path + "/Track/Fill",
+                                      "handle_rect": path + "/Track/Handle"}],
+                children=[obj("Fill", components=[{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [0.5, 1],
+                                                   "pivot": [0, 0], "anchored_position": [0, 0], "size": [0, 0]},
+                                                  image(ACCENT, radius=8)]),
+                          obj("Handle", components=[rect((0, 0), (28, 28), (0.5, 0.5)), image(WHITE, shape="circle")])])
+    return obj(name, components=[rect(position, (200, 60))],
+               children=[label("Label", words, (0, 0), (200, 26), 17, align="left"), track])
+
+
+def stance_panel(me):
+    """Height and tilt of the body; the car follows the sliders one frame later."""
+    return obj("Stance", components=[rect((-20, 130), (240, 196), (1, 0)), image(PLATE, radius=18)],
+               children=[label("Title", "STANCE", (20, 12), (200, 24), 18, color=ACCENT, align="left"),
+                         slider(me + "/Stance/Height", "HEIGHT", (20, 44), -0.15, 0.1, 0),
+                         slider(me + "/Stance/Tilt", "TILT", (20, 112), -6, 6, 0),
+                         label("Hint", "J  TRIES A RANDOM LOOK", (20, 170), (200, 18), 12, color=MUTED, align="left",
+                               bold=False)])
+
+
+def car_tuning(i, name):
+    """Car i's tuning: the seven tabs along the bottom, the open page above them, the buy dialog
+    of each page, the stance sliders; its Features switches the pages and its
+    ModificationLockedSystem sells the car's looks."""
+    me = tuning_path(name)
+    names = variant_names(i)
+    pages = []
+    for k, title in enumerate(CATEGORY_TITLES):
+        buttons = [variant_button(i, name, k, v, names[k][v]) for v in range(7)]
+        pages.append(obj(title.title(), active=False,
+                         components=[rect((PAGE_X, -PAGE_BOTTOM), (PAGE_W, PAGE_H), (0, 1)), image(PLATE_SOLID, radius=20)],
+                         children=[obj("Caption", components=[rect((0, -36), (PAGE_W, 30), (0.5, 0)), image(PLATE, radius=10)],
+                                       children=[label("Label", title + "  ·  TAP TO FIT, BUY TO KEEP", (14, 3), (PAGE_W - 28, 24),
+                                                       16, color=ACCENT, align="left")])] + buttons))
+    tabs_row = []
+    for k, title in enumerate(CATEGORY_TITLES):
+        tabs_row.append(button("Tab" + title.title(), title, (20, TAB_Y + k * (TAB_H + TAB_GAP)), (170, TAB_H),
+                               "#2A3552F0", [call(me, "Features." + CATEGORY_OPS[k][0])], font=16, radius=14))
+    page_paths = ["%s/Pages/%s" % (me, title.title()) for title in CATEGORY_TITLES]
+    lockeds = []
+    for k, title in enumerate(CATEGORY_TITLES):
+        for offer in range(5):
+            lockeds.append("%s/Pages/%s/Variant%d/Lock" % (me, title.title(), offer + 2))
+    return obj("Tuning", active=False, components=[
+        stretch(),
+        {"type": "Features", "ModificationPages": page_paths},
+        {"type": "ModificationLockedSystem", "Lockeds": lockeds, "Database": mods.item_keys(i),
+         "Prices": [p for row in MOD_PRICES for p in row], "Audios": ["/Menu/Bought", "/Menu/Refused"],
+         "Modifications": "/Turntable/Cars/%s" % name, "Reset": False},
+    ], children=[obj("Pages", components=[stretch()], children=pages),
+                 obj("Tabs", components=[stretch()], children=tabs_row), stance_panel(me),
+                 # Last, so an open dialog lies over everything else of the tuning.
+                 obj("Dialogs", components=[stretch()],
+                     children=[buy_dialog(name, k, names[k]) for k in range(len(CATEGORY_TITLES))])])
+
+
+def car_features():
+    """One object per car, shown with the car: what it is, under its name, and its tuning."""
+    out = []
+    for i, (name, kind, drive, _) in enumerate(CARS):
+        out.append(obj(name, active=False, components=[stretch()], children=[
+            label("Kind", "%s  ·  %s" % (kind, drive), (0, 76), (600, 30), 18, anchor=(0.5, 0), color=ACCENT),
+            car_tuning(i, name)]))
+    return obj("Features", components=[stretch()], children=out)
 
 
 def map_button(level, scene_name):
@@ -295,18 +510,39 @@ def map_button(level, scene_name):
     return picked + [call("/Levels", "LoadedLevel.MapSelectedGameAds", scene_name)]
 
 
+def level_lock(scene):
+    """The overlay over a level's card while the level is locked: it takes the card's clicks."""
+    return obj("Lock", components=[stretch(), image("#0B0F18E6", radius=22, raycast=True, padlock=True,
+                                                    padlock_color=ACCENT)],
+               children=[label("Caption", UNLOCKED_BY[scene], (0, -16), (260, 22), 14, anchor=(0.5, 1), color=MUTED)])
+
+
+def car_locked_cover():
+    """Stands in for a map button while the car on the turntable is not bought yet; a tap goes
+    back to the cars page, where the car's BUY button is."""
+    cover = button("CarLocked", None, (0, -24), (300, 76), "#4A5366",
+                   [show("/Canvas/Levels", False), show("/Canvas/Cars", True)], anchor=(0.5, 1),
+                   children=[obj("Padlock", components=[rect((14, 0), (48, 48), (0, 0.5)),
+                                                        image("#262D3D", shape="circle", padlock=True,
+                                                              padlock_color=ACCENT)]),
+                             label("Label", "BUY THIS CAR FIRST", (30, 0), (240, 40), 20, anchor=(0.5, 0.5))])
+    cover["active"] = False
+    return cover
+
+
 def levels_panel():
     cards, tasks = [], []
     for n, (scene, title, about) in enumerate(LEVELS):
+        locks = [level_lock(scene)] if n else []
         cards.append(button("Level" + scene, None, (20 + 300 * n, 20), (280, 200), "#1B2234F0",
                             [call("/Levels", "Levels.LevelSec", n), call("/Levels", "Levels.Task")], radius=22,
                             children=[obj("Picture", components=[rect((0, 14), (250, 110), (0.5, 0)),
-                                                                 image("#3E7FC8", radius=14)],
+                                                                 image(PICTURES[scene], radius=14)],
                                           children=[obj("Road", components=[rect((0, 0), (250, 26), (0.5, 0.5)),
                                                                             image("#3A4150", shape="rectangle")]),
                                                     obj("Line", components=[rect((0, 0), (250, 4), (0.5, 0.5)),
                                                                             image("#F2D04A", shape="rectangle")])]),
-                                      label("Title", title, (0, 136), (260, 40), 28, anchor=(0.5, 0))]))
+                                      label("Title", title, (0, 136), (260, 40), 28, anchor=(0.5, 0))] + locks))
         tasks.append(obj(scene + "Task", active=False,
                          components=[rect((-20, 120), (440, 420), (1, 0)), image(PLATE_SOLID, radius=22)],
                          children=[label("Title", title, (24, 20), (392, 40), 32, align="left"),
@@ -314,7 +550,8 @@ def levels_panel():
                                    label("About", about, (24, 96), (392, 200), 18, color=MUTED, bold=False,
                                          align="top_left", wrap=True),
                                    button("Play", "DRIVE", (0, -24), (300, 76), ACCENT, map_button(n, scene),
-                                          anchor=(0.5, 1), font=30)]))
+                                          anchor=(0.5, 1), font=30),
+                                   car_locked_cover()]))
     heading = obj("Heading", components=[rect((210, 100), (280, 34)), image(PLATE, radius=12)],
                   children=[label("Label", "CHOOSE A LEVEL", (14, 3), (260, 28), 20, color=ACCENT, align="left")])
     scroll = obj("List", components=[rect((210, 136), (600, 240)), image("#00000000", shape="rectangle", raycast=True),
@@ -338,7 +575,7 @@ def settings_panel():
 def canvas():
     return obj("Canvas", tag="Canvas", components=[
         {"type": "Canvas", "sort_order": 0, "scale_mode": "match_height", "reference_size": [1280, 720]}],
-        children=[cars_panel(), tuning_panel(), levels_panel(), tabs()] + top_bar() + [settings_panel()])
+        children=[cars_panel(), tuning_panel(), levels_panel(), tabs()] + top_bar() + [car_features(), settings_panel()])
 
 
 def menu():
@@ -350,7 +587,7 @@ def menu():
          "Header": "/Canvas/Title/Header", "Moneying": "/Canvas/MoneyPlate/Money",
          "Database0": "Cashing", "Reset0": False,
          "Cars": cars,
-         "Features": ["/Canvas/Title/Features/%s" % name for name, _, _, _ in CARS],
+         "Features": ["/Canvas/Features/%s" % name for name, _, _, _ in CARS],
          "Database1": "Playing", "Reset1": False},
         {"type": "CaringLockedSystem",
          "Nexting": ["/Canvas/Cars/Buying/%s" % name for name, _, _, _ in CARS],
@@ -376,7 +613,11 @@ def levels():
         {"type": "Levels", "Tasks": ["/Canvas/Levels/%sTask" % scene for scene, _, _ in LEVELS],
          "Lockeds": [None] + ["/Canvas/Levels/List/Content/Level%s/Lock" % scene for scene, _, _ in LEVELS[1:]],
          "Reset": False},
-        {"type": "LoadedLevel"}])
+        {"type": "LoadedLevel"},
+        # A car that is not bought yet is not driven: its map buttons give way to a cover.
+        {"type": "DriveLock", "Garage": "/Menu",
+         "Drives": ["/Canvas/Levels/%sTask/Play" % scene for scene, _, _ in LEVELS],
+         "Covers": ["/Canvas/Levels/%sTask/CarLocked" % scene for scene, _, _ in LEVELS]}])
 
 
 def scene():

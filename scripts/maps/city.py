@@ -10,7 +10,6 @@ player's spawn, the camera rig and the driving interface) is not layout and is r
 from city_furniture.json next to this script. The same script always writes the same bytes: every random choice comes from seeded
 generators."""
 import argparse
-import json
 import math
 import os
 import random
@@ -19,37 +18,32 @@ import sys
 sys.dont_write_bytecode = True  # run from the tests too: leave no caches in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_parts import (Writer, box_collider, disc, group, heading_vector, kerbed_slab, mesh,  # noqa: E402
-                         mesh_collider, num, obj, renderer, slab)
+                         mesh_collider, obj, renderer, slab)
+from map_roads import (ASPHALT, KERB, STREET, STREET_WIDTH, VERGE_TOP, WHITE, YELLOW, bend as road_bend,  # noqa: E402
+                       road_piece)
+from map_props import building, edge_walls, lamp, tree  # noqa: E402
 import city_traffic  # noqa: E402
+import map_furniture  # noqa: E402
 from city_missions import missions  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUTPUT = os.path.join(HERE, "..", "..", "content", "scenes", "City.json")
 
 # ---- palette ----
-ASPHALT = "#30353F"
 LOT_ASPHALT = "#343A45"
-WHITE = "#E6E6E0"
-YELLOW = "#F5C729"
 PAVING = "#A7A9A6"
 PLAZA = "#BDBDB4"
 VERGE = "#62A347"
 MEADOW = "#52903F"
 POND = "#4A7FB5"
-LEAVES = ["#2F7A38", "#3C8A36", "#4F9A3A"]
 
 # ---- heights of the flat surfaces (their upper faces) ----
 OUTER_GROUND = -0.06      # the countryside beyond the ring road
 RING_BASE = -0.04         # the ring road's asphalt; its markings lie in 4 mm steps above it
 TOWN_GROUND = -0.005      # the grass inside the ring
-CURVE_BASE = 0.0          # a bend's asphalt; its markings lie in 3 mm steps above it
-CURVE_COVER = 0.022       # the grass around a bend
-STREET = 0.03             # every straight street, crossing and the lot
-KERB = 0.15               # pavements
-VERGE_TOP = 0.155         # grass and plazas on the blocks
+# (bends, streets, pavements and block tops lie at the heights of map_roads)
 
 # ---- the grid ----
-STREET_WIDTH = 12
 PITCH = 80
 BLOCK = PITCH - STREET_WIDTH
 NS_X = [-20 + PITCH * i for i in range(-7, 8)]     # streets running north-south, at these x
@@ -81,18 +75,6 @@ def ring_distance(x, z):
 
 def in_lot(x0, x1, z0, z1):
     return LOT_X[0] <= x0 and x1 <= LOT_X[1] and LOT_Z[0] <= z0 and z1 <= LOT_Z[1]
-
-
-def road_piece(name, start, heading, length, collider=True):
-    """A straight 12 m street from `start` along `heading` (degrees, 0 = +z)."""
-    dx, dz = heading_vector(heading)
-    centre = (start[0] + dx * length / 2, start[1] + dz * length / 2)
-    strip = mesh("road_strip", length=length, width=STREET_WIDTH, lanes=2, dash_length=3)
-    comps = [renderer(strip)]
-    if collider:
-        comps.append(mesh_collider(mesh("plane", size=[STREET_WIDTH, length])))
-    return obj(name, (centre[0], STREET, centre[1]), (0, heading % 360, 0), tag="Road" if collider else None,
-               components=comps)
 
 
 # ---- streets of the grid ----
@@ -150,26 +132,6 @@ def zebras():
 
 
 # ---- blocks ----
-
-def tree(name, x, y, z, rng, scale=1.0):
-    height = round(rng.uniform(6, 10) * scale, 2)
-    m = mesh("tree", height=height, radius=round(height * 0.3, 2), style=rng.randrange(2), seed=rng.randrange(1000),
-             color=rng.choice(LEAVES))
-    return obj(name, (x, y, z), components=[renderer(m), box_collider((0.8, 3, 0.8), (0, 1.5, 0))])
-
-
-def building(name, x, z, width, depth, floors, seed, floor_height=3.2, rotation=0):
-    m = mesh("building", width=width, depth=depth, floors=floors, floor_height=floor_height, seed=seed)
-    h = floors * floor_height
-    return obj(name, (x, VERGE_TOP, z), (0, rotation, 0),
-               components=[renderer(m), box_collider((width, h, depth), (0, h / 2, 0))])
-
-
-def lamp(name, x, y, z, heading, height=6.5):
-    m = mesh("lamp_post", height=height, arm_length=1.8)
-    return obj(name, (x, y, z), (0, heading, 0),
-               components=[renderer(m), box_collider((0.4, height, 0.4), (0, height / 2, 0))])
-
 
 def block_children(cx, cz, rng):
     d = town_distance(cx, cz)
@@ -288,35 +250,6 @@ def drift_lot():
 
 # ---- country roads and bends ----
 
-def bend(name, start, heading, turn, radius):
-    """A 90° bend of a 12 m road with its centre line at `radius`, entered at `start` along
-    `heading`; `turn` is +1 to the right, -1 to the left. Discs of asphalt and markings are cut
-    to the one quadrant by grass laid over the other three and inside the curve.
-    Returns the objects, the end point and heading, and the square the bend's pieces cover."""
-    fx, fz = heading_vector(heading)
-    sx, sz = heading_vector(heading + 90 * turn)
-    centre = (start[0] + sx * radius, start[1] + sz * radius)
-    end = (centre[0] + fx * radius, centre[1] + fz * radius)
-    # The quadrant of the arc, seen from its centre.
-    qx = math.copysign(1, (start[0] - centre[0]) + (end[0] - centre[0]))
-    qz = math.copysign(1, (start[1] - centre[1]) + (end[1] - centre[1]))
-    outer = radius + STREET_WIDTH / 2
-    edge = STREET_WIDTH / 2 - 0.25          # the white edge lines, as on a straight street
-    layers = [(outer, ASPHALT), (radius + edge + 0.075, WHITE), (radius + edge - 0.075, ASPHALT),
-              (radius + 0.075, YELLOW), (radius - 0.075, ASPHALT), (radius - edge + 0.075, WHITE),
-              (radius - edge - 0.075, ASPHALT)]
-    parts = []
-    for k, (r, color) in enumerate(layers):
-        parts.append(disc(f"Layer{k}", (0, 0), r, CURVE_BASE + 0.003 * k, color, tag="Road" if k == 0 else None,
-                          collider=k == 0))
-    parts.append(disc("Inside", (0, 0), radius - STREET_WIDTH / 2, CURVE_COVER, MEADOW, tag="Grass", collider=True))
-    half = outer / 2
-    for k, (cx, cz) in enumerate(((qx, -qz), (-qx, qz), (-qx, -qz))):
-        parts.append(slab(f"Cover{k}", (cx * half, cz * half), (outer, outer), CURVE_COVER, MEADOW, tag="Grass"))
-    square = (centre[0] - outer, centre[1] - outer, centre[0] + outer, centre[1] + outer)
-    return obj(name, (centre[0], 0, centre[1]), children=parts), end, (heading + 90 * turn) % 360, square
-
-
 def ring_entry_length(point, heading):
     """How far a road from `point` along `heading` runs to overlap the ring road's inner edge
     by half a metre."""
@@ -338,7 +271,7 @@ def country_road(name, start, heading, steps):
             fx, fz = heading_vector(heading)
             at = (at[0] + fx * step[1], at[1] + fz * step[1])
         else:
-            piece, at, heading, square = bend(f"Bend{n}", at, heading, step[1], step[2])
+            piece, at, heading, square = road_bend(f"Bend{n}", at, heading, step[1], step[2], MEADOW)
             parts.append(piece)
             squares.append(square)
     parts.append(road_piece(f"Straight{n + 1}", at, heading, ring_entry_length(at, heading)))
@@ -481,17 +414,8 @@ def hills():
                 m = mesh("terrain_patch", size=size, resolution=8, height=height, seed=41 + (i + k) % 3,
                          color="#4F8C3C", high_color="#7DAA4E", offset=[cx, 0, cz])
                 patches.append(obj(f"Hill{n}", (0, -height * 0.3, 0), components=[renderer(m)]))
-    # Unseen walls, 50 m tall, in 250 m lengths (no box much longer than a car is wide against it):
-    # the hills stand in front of them and the fog behind.
-    walls = []
-    pieces = int(2 * MAP_HALF / 250)
-    for side, (ax, az) in enumerate(((1, 0), (-1, 0), (0, 1), (0, -1))):
-        for k in range(pieces):
-            along = -MAP_HALF + 125 + 250 * k
-            x, z = (ax * MAP_HALF, along) if ax else (along, az * MAP_HALF)
-            size = (4, 50, 250) if ax else (250, 50, 4)
-            walls.append(obj(f"EdgeWall{side}_{k}", (RING_CENTRE[0] + x, 20, RING_CENTRE[1] + z),
-                             components=[box_collider(size)]))
+    # The hills stand in front of the walls and the fog behind.
+    walls = edge_walls(RING_CENTRE, MAP_HALF)
     return [ground, group("Hills", patches), group("EdgeWalls", walls)]
 
 
@@ -539,18 +463,11 @@ def main():
     parser.add_argument("--output", default=DEFAULT_OUTPUT)
     parser.add_argument("--furniture", default=os.path.join(HERE, "city_furniture.json"))
     args = parser.parse_args()
-    try:
-        with open(args.furniture, encoding="utf-8") as f:
-            furniture = json.load(f)["objects"]
-    except (OSError, ValueError, KeyError) as e:
-        sys.exit(f"city.py: {args.furniture}: cannot read the map's furniture ({e})")
-    for o in furniture:
-        o["furniture"] = True
+    furniture = map_furniture.load(args.furniture, "city.py")
     # The furniture's empty traffic root, which the settings point at, gets the loops and cars.
     traffic = city_traffic.traffic(PITCH / 2, BLOCK / 2, traffic_keep_out())
     furniture = [traffic if o.get("name") == "Traffic" else o for o in furniture]
-    weather = {"template": "world/Weather", "components": [{"type": "WeatherSystem", "Weather": "Sunny"}]}
-    Writer().dump(layout() + city_traffic.police() + furniture + [weather], args.output)
+    Writer().dump(layout() + city_traffic.police() + furniture + [map_furniture.weather("Sunny")], args.output)
 
 
 if __name__ == "__main__":

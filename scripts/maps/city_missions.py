@@ -5,27 +5,26 @@ the shared mission templates every map brings in (content/templates/map/Mission*
 
     python3 scripts/maps/city_missions.py --templates   # rewrite the shared mission templates
 
-city.py calls missions() for the scene's objects. Finishing mission N raises the map's own key
-"City Missions" to N + 1, which opens mission N + 1; the last mission also raises "TaskLock" to
-2, which opens the garage's second level (the level list hides overlays 0 .. TaskLock - 1, and
-City, level 0, has none)."""
+city.py calls missions() for the scene's objects (built by map_missions.py). Finishing mission N
+raises the map's own key "City Missions" to N + 1, which opens mission N + 1; the last mission
+also raises "TaskLock" to 2, which opens the garage's second level (the level list hides overlays
+0 .. TaskLock - 1, and City, level 0, has none)."""
 import argparse
 import json
-import math
 import os
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_parts import box_collider, mesh, num, obj  # noqa: E402
+from scene_parts import box_collider, mesh, obj  # noqa: E402
+import map_missions  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEMPLATES = os.path.join(HERE, "..", "..", "content", "templates", "map")
 
 KEY = "City Missions"
-LEVEL_KEY = "TaskLock"
 LEVEL_AFTER_CITY = 2
-RING_HEIGHT = 4.2  # the ring's centre; its radius of 4 leaves it standing on the road
+RING_HEIGHT = map_missions.RING_HEIGHT
 
 # Each mission: the start marker, then its checkpoints in order (x, z). Every leg runs along a
 # street's centre line (x -100, -20, 60; z -120, -40, 40, 120, 200) or across the drift lot's
@@ -66,52 +65,8 @@ ROUTES = [_ROUTES[k] for k in (0, 3, 1, 4, 2, 5, 6, 9, 7, 8, 10, 11)]
 ENTRIES = [((-60, -40), 90), ((20, -40), 90)]
 
 
-def heading(a, b):
-    return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])) % 360
-
-
-def manager_path(part):
-    return "/MissionCanvas/" + part
-
-
-def checkpoint(mission, n, at, facing, last):
-    ring = {"template": "map/MissionRing", "name": f"Checkpoint{n}", "active": False,
-            "position": [num(at[0]), RING_HEIGHT, num(at[1])], "rotation": [0, num(facing), 0]}
-    if last:
-        ring["components"] = [{"type": "CollisionDetection", "Puan": n, "GorevBitti": True, "Deger": mission + 1}]
-        if mission == len(ROUTES) - 1:
-            ring["components"][0].update({"Seviye": LEVEL_KEY, "SeviyeDeger": LEVEL_AFTER_CITY})
-    else:
-        ring["components"] = [{"type": "CollisionDetection", "Puan": n + 1}]
-    return ring
-
-
-def mission(m, route):
-    rings = []
-    for n, at in enumerate(route[1:]):
-        rings.append(checkpoint(m, n, at, heading(route[n], at), n == len(route) - 2))
-    return obj(f"Mission{m}", tag="Gorev", active=False, children=rings)
-
-
 def missions():
-    roots = [mission(m, r) for m, r in enumerate(ROUTES)]
-    starts = [obj(f"Start{m}", (r[0][0], 0.3, r[0][1]), (0, heading(r[0], r[1]), 0)) for m, r in enumerate(ROUTES)]
-    fields = {"type": "MissionManager", "Kilit": KEY,
-              "Kilitler": [manager_path(f"Panel/Mission{m + 1}/Lock") for m in range(len(ROUTES) - 1)] +
-              [manager_path("Panel/NextLevel/Lock")],
-              "Gorevler": [f"/MissionRoutes/Mission{m}" for m in range(len(ROUTES))],
-              "Sonuc": [manager_path("Success"), manager_path("TimeOut")],
-              "Pozisyonlar": [f"/MissionStarts/Start{m}" for m in range(len(ROUTES))],
-              "Ok": "/MissionArrow", "ZamanYazi": manager_path("Countdown")}
-    for m, r in enumerate(ROUTES):
-        fields[f"Collision{m}"] = [f"/MissionRoutes/Mission{m}/Checkpoint{n}" for n in range(len(r) - 1)]
-    entries = [{"template": "map/MissionEntry", "name": f"MissionEntry{k}", "position": [num(x), 0.05, num(z)],
-                "rotation": [0, facing, 0]} for k, ((x, z), facing) in enumerate(ENTRIES)]
-    return [obj("Missions", tag="MissionManager", components=[fields]),
-            obj("MissionToggle", components=[{"type": "Acicaksin"}]),
-            obj("MissionRoutes", children=roots), obj("MissionStarts", children=starts),
-            {"template": "map/MissionArrow", "name": "MissionArrow"},
-            {"template": "map/MissionCanvas", "name": "MissionCanvas"}] + entries
+    return map_missions.missions(ROUTES, ENTRIES, KEY, LEVEL_AFTER_CITY, RING_HEIGHT)
 
 
 # ---- the shared templates ----

@@ -3,14 +3,13 @@ cars on each at the loop's own speed, and the police car south of the start. The
 drives south out of town to a waypoint on the south road and only then turns on the player, who so
 gets a head start of half a minute or so instead of being rammed while the level is still starting. Everything but the police car sits under /Traffic, which the settings' traffic
 switch shows and hides."""
-import math
-
-from scene_parts import num, obj, vec
-from traffic_loops import check_loop, loop_length, rect_loop, spots_along
+import map_traffic
+from map_traffic import loop_group
+from scene_parts import obj
+from traffic_loops import check_loop, rect_loop
 
 LANE_OFFSET = 3          # lane centres from a street's centre line (12 m streets, two lanes)
 CORNER_RADIUS = 3        # the turn's arc about the kerb corner, 3 m from the lane like the kerb
-RIDE = 0.73              # a traffic car's object above the street (its template's ride height)
 POLICE_START = (-23, -300)      # the southbound lane of the start's street
 POLICE_TARGET = (-20, -670)     # on the south road, past the town's last crossing
 
@@ -40,25 +39,10 @@ def traffic(half_pitch, block_half, keep_out):
         points = rect_loop(cx - half_pitch, cx + half_pitch, cz - half_pitch, cz + half_pitch, LANE_OFFSET,
                            CORNER_RADIUS)
         check_loop(points, keep_out, 1.5)
-        loop = f"Loop{n}"
-        kids = [obj(f"P{i}", (x, RIDE, z)) for i, (x, z) in enumerate(points)]
-        paths = [f"/Traffic/{loop}/P{i}" for i in range(len(points))]
-        # Spread round the loop, the first a little way along so no car starts in a turn.
-        for k, (x, z, heading, nxt) in enumerate(spots_along(points, len(cars), first_offset=20 + 9 * n)):
-            kids.append({"template": cars[k], "name": f"Car{k}", "position": vec(x, RIDE, z),
-                         "rotation": vec(0, heading, 0),
-                         "components": [{"type": "Artificial", "MotorGucu": speed, "Noktalar": paths,
-                                         "BulunduguNokta": nxt}]})
-        assert loop_length(points) / len(cars) > 60, f"{loop}: cars too close together"
-        children.append(obj(loop, children=kids))
+        # The first car a little way along, so no car starts in a turn.
+        children.append(loop_group(n, points, cars, speed, 20 + 9 * n))
     return obj("Traffic", children=children)
 
 
 def police():
-    """The police car and the waypoint it drives to before it turns on the player."""
-    target = obj("PoliceTarget", (POLICE_TARGET[0], 0.5, POLICE_TARGET[1]))
-    heading = math.degrees(math.atan2(POLICE_TARGET[0] - POLICE_START[0], POLICE_TARGET[1] - POLICE_START[1])) % 360
-    car = {"template": "traffic/Police", "name": "Police", "position": vec(POLICE_START[0], 0.1, POLICE_START[1]),
-           "rotation": vec(0, num(heading), 0),
-           "components": [{"type": "ArtificialPolis", "Points": ["", "/PoliceTarget"], "LocationPoint": 1}]}
-    return [target, car]
+    return map_traffic.police(POLICE_START, POLICE_TARGET)

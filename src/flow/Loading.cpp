@@ -41,6 +41,12 @@ Loading* make_screen() {
     return screen;
 }
 
+// A change of scene the game asked for and could not make is broken content (a scene file that
+// does not build; the names themselves are checked when the content loads). The engine has said
+// why in one line; counting it fails the run, and a headless run ends there rather than carrying
+// on as if the new scene had come.
+void ChangeFailed() { dl::engine().content_failed(); }
+
 }  // namespace
 
 void Loading::GameLoading(const std::string& SceneName) { Begin(SceneName); }
@@ -48,15 +54,21 @@ void Loading::GameLoading(const std::string& SceneName) { Begin(SceneName); }
 std::shared_ptr<dl::SceneLoad> Loading::Begin(std::string_view SceneName) {
     Loading* screen = live_screen();
     if (!screen) screen = make_screen();
-    if (!screen) return dl::engine().load_scene_async(SceneName);
+    if (!screen) {
+        auto load = dl::engine().load_scene_async(SceneName);
+        if (load->failed) ChangeFailed();
+        return load;
+    }
     screen->game_object().set_active(true);
     auto load = dl::engine().load_scene_async(SceneName);
+    if (load->failed) ChangeFailed();
     // A request that fails at once (no such scene) leaves a load already under way in charge of
     // the screen; otherwise the screen would hide and that load would never be let in.
     const auto& running = screen->LoadingQuery;
     if (load->failed && running && !running->done && !running->failed) return load;
     load->allow_activation = false;
     screen->LoadingQuery = load;
+    screen->FailureSaid = load->failed;
     screen->LongestFrame = 0;
     return load;
 }
@@ -71,6 +83,11 @@ void Loading::update() {
     // A load that failed has said why; the player stays where they were rather than behind a
     // screen that never goes away.
     if (LoadingQuery->done || LoadingQuery->failed) {
+        // A load another one replaced is no fault of the content.
+        const auto& pending = dl::engine().pending_load();
+        const bool replaced = pending && pending != LoadingQuery;
+        if (LoadingQuery->failed && !FailureSaid && !replaced) ChangeFailed();
+        FailureSaid = true;
         game_object().set_active(false);
         return;
     }

@@ -47,4 +47,6 @@ public:
 
 private:
     float LongestFrame = 0;
+    // Whether the failure of LoadingQuery has been counted already.
+    bool FailureSaid = false;
 };

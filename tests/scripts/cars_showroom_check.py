@@ -7,7 +7,7 @@ cars_showroom_check.py SOURCE_DIR
     to the car's origin, turned the same way, with the same mesh and look;
   - every body, glass, lamp and wheel mesh of the map car is in the display model;
   - the display model has no body physics, controller, sound, light flare or particle effect;
-  - its origin is on the ground: the wheels' lowest points are at height 0.
+  - its origin is on the ground: the visible wheels' lowest points are at height 0.
 Prints one line per fault and exits 1 when a check fails.
 """
 import glob
@@ -71,8 +71,9 @@ def check(src):
         extra = types(show, set()) & NOT_IN_SHOWROOM
         if extra:
             faults.append(f"{name}Showroom: carries {', '.join(sorted(extra))}")
-        wheels = [(at[1] - look["mesh"]["radius"]) for at, _, look in on_show.values()
-                  if look["mesh"].get("generator") == "wheel"]
+        # The wheel models the garage's wheel choice copies from stand hidden in the WheelKit.
+        wheels = [(at[1] - look["mesh"]["radius"]) for path, (at, _, look) in on_show.items()
+                  if look["mesh"].get("generator") == "wheel" and not path.startswith("/WheelKit/")]
         if len(wheels) != 4 or any(abs(w) > 1e-6 for w in wheels):
             faults.append(f"{name}Showroom: the wheels' lowest points are at {wheels}, not 4 on the ground at 0")
     return faults

@@ -6,7 +6,7 @@ city_check.py WITH_UI WITHOUT_UI
   - the gas pedal (right third, lower half) and the steering arrows (left third, bottom) are drawn:
     most of their pixels change when the controls are hidden;
   - the middle of the view, where the car stands, does not change: no control hides the car;
-  - the car (car 0, blue paint) is seen in the middle of the view.
+  - the car (car 0, painted dark blue) is seen in the middle of the view.
 Regions are given as shares of the picture, so any window size works.
 Prints one line naming what is wrong and exits 1 when a check fails.
 """

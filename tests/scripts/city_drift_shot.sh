@@ -1,7 +1,8 @@
 #!/bin/bash
-# A drift on City's lot in a real window under Xvfb: car 0 is put on the lot, driven up with W,
-# then thrown into a slide with D and Space (handbrake); the screenshot taken mid-drift must show
-# the car with its wheels on the road, tyre smoke, and the on-screen controls at their places.
+# A drift on City's lot in a real window under Xvfb: car 0, in its dark blue paint, is put on the
+# lot, driven up with W, then thrown into a slide with D and Space (handbrake); the screenshot
+# taken mid-drift must show the car with its wheels on the road, tyre smoke, and the on-screen
+# controls at their places.
 # A picture of the car standing on the lot first tells smoke from the scene.
 # Usage: city_drift_shot.sh DRIFTLINE SOURCE_DIR   (DRIFT_SHOTS=DIR keeps the screenshots)
 set -u
@@ -20,6 +21,8 @@ fail() { echo "city_drift_shot: $*"; sed 's/^/  output: /' "$tmp/out.txt" | head
 cat > "$tmp/script.txt" <<SCRIPT
 pref set-int Controls 0
 pref set-int Playing 0
+# Dark blue paint (a free choice in the garage), so the car stands out from the lot.
+pref set-int Car0 Paint 1
 load City
 frames 30
 set tag:Player Transform.position 70,0.06,0

@@ -3,7 +3,7 @@
 with nothing but the standard library.
 
 city_drift_shot_check.py DRIFT STILL SCENE_JSON
-  - the car (car 0, blue paint) is in view near the middle of the lower half;
+  - the car (car 0, painted dark blue) is in view near the middle of the lower half;
   - its wheels are on the road: dark tyre pixels on both sides at the bottom of the body, with
     road (or the smoke and skid marks on it) right under them, not sky or grass;
   - tyre smoke: light grey to white pixels on the ground around and behind the car, several

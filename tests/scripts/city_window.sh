@@ -11,8 +11,8 @@ trap 'rm -rf "$tmp"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fail() { echo "city_window: $*"; sed 's/^/  stderr: /' "$tmp/err.txt" | grep -v ALSA | head -20; exit 1; }
 
-# Car 0 (the blue one) with the pedals-and-arrows scheme, which the checks below look for.
-printf 'pref set-int Controls 0\npref set-int Playing 0\n' | "$driftline" --headless --content "$src/content" --data-dir "$tmp/data" \
+# Car 0 in its dark blue paint with the pedals-and-arrows scheme, which the checks below look for.
+printf 'pref set-int Controls 0\npref set-int Playing 0\npref set-int Car0 Paint 1\n' | "$driftline" --headless --content "$src/content" --data-dir "$tmp/data" \
     --scene Bos --script - >/dev/null 2>"$tmp/err.txt" || fail "could not choose the control scheme"
 cat > "$tmp/script.txt" <<SCRIPT
 frames 100

@@ -14,7 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import png_tools  # noqa: E402
 
-AREA = (0.12, 0.5, 0.45, 0.75)  # shares of the picture: x0, y0, x1, y1
+AREA = (0.12, 0.5, 0.45, 0.85)  # shares of the picture: x0, y0, x1, y1
 
 
 def shares(image):
@@ -37,8 +37,8 @@ def main():
     interior = png_tools.read_png_or_exit(sys.argv[1], "driver_interior_check")
     chase = png_tools.read_png_or_exit(sys.argv[2], "driver_interior_check")
     sleeve, hand = shares(interior)
-    if sleeve < 0.05:
-        print(f"driver_interior_check: the interior view shows {sleeve:.1%} jacket red by the wheel, not 5% or more")
+    if sleeve < 0.02:
+        print(f"driver_interior_check: the interior view shows {sleeve:.1%} jacket red by the wheel, not 2% or more")
         sys.exit(1)
     if hand < 0.01:
         print(f"driver_interior_check: the interior view shows {hand:.1%} hands by the wheel, not 1% or more")

@@ -32,8 +32,8 @@ public:
         }
         car = dl::instantiate("Car2", {0, 0.5f, 0}, dl::Quat::identity());
         interaction = car->get_component<Interaction>();
-        figure0 = part("Chassis/Driver0");
-        figure1 = part("Chassis/Driver1");
+        figure0 = part("Chassis/Shell/Driver0");
+        figure1 = part("Chassis/Shell/Driver1");
         if (swap_authored_figures) {  // before the first frame: as if the scene had them so
             figure0->set_active(false);
             figure1->set_active(true);
@@ -91,14 +91,14 @@ TEST(Interaction, TheInteriorCameraSwapsObjectsMaterialsAndLeanInTheSameFrame) {
     DriverCar world;
     world.game.frames(2);
     auto* car = world.car->get_component<CarPhysics>();
-    auto* skin0 = world.part("Chassis/Driver0/HeadSkin")->get_component<dl::SkinnedMeshRenderer>();
-    auto* skin1 = world.part("Chassis/Driver1/HeadSkin")->get_component<dl::SkinnedMeshRenderer>();
+    auto* skin0 = world.part("Chassis/Shell/Driver0/HeadSkin")->get_component<dl::SkinnedMeshRenderer>();
+    auto* skin1 = world.part("Chassis/Shell/Driver1/HeadSkin")->get_component<dl::SkinnedMeshRenderer>();
     ASSERT_TRUE(skin0 && skin1);
     const auto& m = world.interaction->Materials;
     ASSERT_EQ(m.size(), 4u);
     ASSERT_NE(m[0], m[2]);
-    dl::GameObject* mirrors = world.part("Chassis/Mirrors");
-    dl::GameObject* cockpit = world.part("Chassis/Cabin");
+    dl::GameObject* mirrors = world.part("Chassis/Shell/Mirrors");
+    dl::GameObject* cockpit = world.part("Chassis/Shell/Cabin");
 
     EXPECT_FLOAT_EQ(car->ChassisHorizontalLean, 3);
     EXPECT_TRUE(mirrors->active_self());
@@ -130,8 +130,8 @@ TEST(Interaction, WithoutADashboardTheCarIsLeftAsItIsUntilOneAppears) {
     const float authored = car->ChassisHorizontalLean;
     world.game.frames(3);
     EXPECT_FLOAT_EQ(car->ChassisHorizontalLean, authored);
-    EXPECT_TRUE(world.part("Chassis/Mirrors")->active_self());
-    EXPECT_FALSE(world.part("Chassis/Cabin")->active_self());
+    EXPECT_TRUE(world.part("Chassis/Shell/Mirrors")->active_self());
+    EXPECT_FALSE(world.part("Chassis/Shell/Cabin")->active_self());
     EXPECT_FALSE(world.figure0->active_self());
     EXPECT_TRUE(world.figure1->active_self());
 
@@ -140,7 +140,7 @@ TEST(Interaction, WithoutADashboardTheCarIsLeftAsItIsUntilOneAppears) {
     features.add_component<DashboardDisplay>().Cameraying = 3;
     world.game.frames(2);
     EXPECT_FLOAT_EQ(car->ChassisHorizontalLean, 1.5f);
-    EXPECT_TRUE(world.part("Chassis/Cabin")->active_self());
+    EXPECT_TRUE(world.part("Chassis/Shell/Cabin")->active_self());
 }
 
 // The IK pass runs after the car's own steps, so both hands sit on the rim however it turns.
@@ -151,9 +151,9 @@ TEST(IKInteractionControlling, HandsStayOnTheirTargetsWhileTheWheelTurns) {
         dl::GameObject* figure = character == 0 ? world.figure0 : world.figure1;
         dl::Transform* hand_l = figure->transform().find("Hips/Spine/Chest/UpperArmL/ForearmL/HandL");
         dl::Transform* hand_r = figure->transform().find("Hips/Spine/Chest/UpperArmR/ForearmR/HandR");
-        dl::Transform* target_l = world.car->transform().find("Chassis/SteeringWheel/HandTargetL");
-        dl::Transform* target_r = world.car->transform().find("Chassis/SteeringWheel/HandTargetR");
-        dl::Transform* wheel = world.car->transform().find("Chassis/SteeringWheel");
+        dl::Transform* target_l = world.car->transform().find("Chassis/Shell/SteeringWheel/HandTargetL");
+        dl::Transform* target_r = world.car->transform().find("Chassis/Shell/SteeringWheel/HandTargetR");
+        dl::Transform* wheel = world.car->transform().find("Chassis/Shell/SteeringWheel");
         ASSERT_TRUE(hand_l && hand_r && target_l && target_r && wheel);
         // Figure 1 is shown by the first frame's step, and pinned from its second frame on.
         dl::input().release_all();
@@ -189,7 +189,7 @@ TEST(IKInteractionControlling, AFigureWithoutAnAnimationControllerIsLeftAlone) {
     dl::input().release_key("Right");
     // The hand keeps its authored pose in the car; nothing pinned it to the turning wheel.
     EXPECT_EQ(forearm->local_rotation(), elbow);
-    EXPECT_GT(dl::distance(hand->position(), world.car->transform().find("Chassis/SteeringWheel/HandTargetL")->position()), 0.005f);
+    EXPECT_GT(dl::distance(hand->position(), world.car->transform().find("Chassis/Shell/SteeringWheel/HandTargetL")->position()), 0.005f);
 }
 
 }  // namespace

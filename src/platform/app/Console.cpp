@@ -12,6 +12,7 @@
 #include "app/ObjectDump.h"
 #include "app/ObjectFields.h"
 #include "app/ObjectPath.h"
+#include "audio/AudioSystem.h"
 #include "core/Log.h"
 #include "core/SceneChange.h"
 #include "input/Input.h"
@@ -173,6 +174,9 @@ void Console::dispatch(const std::string& command, Words& words) {
 
     if (command == "load") {
         const std::string name(words.required_rest("scene name"));
+        // A name the script got wrong is the script's error; the game's loader would count it
+        // against the content and end the run.
+        if (!engine.content() || !engine.content()->has_scene(name)) throw ConsoleError("scene \"" + name + "\" not found");
         // Through the game's loader, as any other change of scene.
         const auto load = change_scene(name);
         keep_running_ = frames_.run_until_loaded(*load);
@@ -292,6 +296,12 @@ void Console::dispatch(const std::string& command, Words& words) {
         const std::string file(words.required_rest("FILE"));
         std::string error;
         if (!take_screenshot(file, error)) throw ConsoleError(error.empty() ? "the screenshot failed" : error);
+    } else if (command == "stats") {
+        // What a scene leaves behind when it goes: live objects and the mixer's live sources.
+        words.finish();
+        print(json_line({{"scene", engine.scene().name()},
+                         {"objects", engine.scene().object_count()},
+                         {"sources", audio().mixer().source_count()}}));
     } else if (command == "dump") {
         if (words.empty()) {
             print(json_line(dump_scene(engine.scene())));

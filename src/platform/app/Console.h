@@ -1,7 +1,7 @@
 #pragma once
 // The automation console: one command a line, `#` starts a comment. Every query (get, pref get,
-// dump) and every error writes one JSON object on a line to `out`; nothing else does, so the same
-// script and seed print the same bytes. Errors also go to the log as plain lines; the run goes on
+// dump, stats) and every error writes one JSON object on a line to `out`; nothing else does, so
+// the same script and seed print the same bytes. Errors also go to the log as plain lines; the run goes on
 // with the next line and counts the failure.
 //
 //   load NAME                     frames N | seconds S
@@ -10,7 +10,7 @@
 //   get PATH Type.Field           set PATH Type.Field VALUE
 //   pref get KEY | pref set-int KEY V | pref set-float KEY V
 //   expect PATH Type.Field OP VALUE                    screenshot FILE
-//   dump [PATH]
+//   dump [PATH]                   stats   (the scene, its live objects, the mixer's live sources)
 //
 // PATH is /Name/Child from the scene root or tag:TAG; a PATH holding spaces is written in double
 // quotes.

@@ -48,6 +48,9 @@ struct Collision {
 class Collider : public Component {
 public:
     bool is_trigger = false;
+    // How much a physics wheel's tyre can hold on this surface, as a share of what it holds on
+    // ordinary ground (1): ice is well below 1. It scales the tyre's forces, not the suspension.
+    float tyre_grip = 1;
 
     Collider();
     ~Collider() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameObject.h"
+#include "physics/Collider.h"
 #include "physics/PhysicsWheel.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RaycastQuery.h"
@@ -150,6 +151,9 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     float load = carried * g * dot(up, Vec3::up()) + finite_or(suspension_spring.spring, 0) * (x - x0) +
                  finite_or(suspension_spring.damper, 0) * x_rate;
     load = std::max(0.0f, finite_or(load, 0));
+    // What the tyre can hold both ways scales with the ground's own grip (ice, well below 1).
+    const float surface = ray.collider ? std::max(finite_or(ray.collider->tyre_grip, 1), 0.0f) : 1.0f;
+    const float grip_load = load * surface;
 
     // 4. Tyre frame at the contact; the velocity there, with this step's pull of gravity along
     // the ground, so a standing car is held rather than caught a step late.
@@ -193,7 +197,8 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     const float y = combined ? std::fabs(alpha) / peak_alpha : 0;
 
     // 6-7. Spin and longitudinal force, implicit in sub-steps; brakes hold but never reverse.
-    const LongitudinalTyre tyre{forward_friction, load * kLongitudinalFrictionScale, load * kLongitudinalFrictionScale * traction,
+    const LongitudinalTyre tyre{forward_friction, grip_load * kLongitudinalFrictionScale,
+                                grip_load * kLongitudinalFrictionScale * traction,
                                 r, v_long, dot(v_now, f),
                                 dot(pull, f), std::max(std::fabs(v_long), kMinLongitudinalSpeed), stop_gain, move_long,
                                 combined ? peak_kappa : 0, y};
@@ -240,13 +245,13 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
             side_read = side_read + (rho * peak_alpha - side_read) * b;
         }
     }
-    float f_lat = -sign_of(alpha) * sideways_friction.evaluate(side_read / kSidewaysSlipUnit) * side_share * load * side_gain;
+    float f_lat = -sign_of(alpha) * sideways_friction.evaluate(side_read / kSidewaysSlipUnit) * side_share * grip_load * side_gain;
     const float lat_stop = std::fabs(move_lat * kStopFraction * dot(v_now, s) + stop_gain * dot(pull, s));
     f_lat = std::clamp(f_lat, -lat_stop, lat_stop);
 
     // Braking and driving come first: the sideways force gets what the friction ellipse leaves.
     const float long_max = forward_friction.peak() * (tyre.driving(kappa) ? tyre.grip : tyre.brake_grip);
-    const float lat_max = side_peak * load * side_gain;
+    const float lat_max = side_peak * grip_load * side_gain;
     if (long_max > 0) {
         const float used = std::min(1.0f, std::fabs(f_long) / long_max);
         const float left = lat_max * std::sqrt(1 - used * used);

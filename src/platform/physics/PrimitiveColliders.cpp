@@ -56,7 +56,10 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::make_shape(Vec3 world_scale) 
 
 }  // namespace dl
 
-DL_COMPONENT_AS(dl::Collider, Collider) { t.field("is_trigger", &dl::Collider::is_trigger); }
+DL_COMPONENT_AS(dl::Collider, Collider) {
+    t.field("is_trigger", &dl::Collider::is_trigger);
+    t.field("tyre_grip", &dl::Collider::tyre_grip);
+}
 
 DL_COMPONENT_AS(dl::BoxCollider, BoxCollider) {
     t.inherit<dl::Collider>();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Console.h"
+#include "audio/AudioSystem.h"
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "core/SceneChange.h"
@@ -545,5 +546,23 @@ TEST_F(ConsoleTest, ExceptionsFromGameCodeBecomeErrorLines) {
     EXPECT_EQ(console.failures(), 1);
 }
 
+
+TEST_F(ConsoleTest, StatsCountTheLiveObjectsAndTheMixersLiveSources) {
+    auto stats = [&] { return nlohmann::json::parse(only_line("stats")); };
+    const auto before = stats();
+    EXPECT_EQ(before.at("scene"), "Test");
+    EXPECT_EQ(before.at("objects"), 5);  // the wheel and the button count beside their parents
+    const int sources = before.at("sources").get<int>();
+    {
+        Voice voice = audio().make_voice();
+        engine.destroy(*car);  // and its wheel with it
+        frames.run_frames(1);
+        const auto during = stats();
+        EXPECT_EQ(during.at("objects"), 3);
+        EXPECT_EQ(during.at("sources"), sources + 1);
+    }
+    EXPECT_EQ(stats().at("sources"), sources);
+    EXPECT_EQ(only_line("stats now"), nlohmann::json({{"error", "script line 1: stats now: unexpected \"now\" at the end"}}).dump());
+}
 }  // namespace
 }  // namespace dl

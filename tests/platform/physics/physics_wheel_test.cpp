@@ -175,6 +175,47 @@ TEST_F(Rolling, SidewaysGripScalesTheSidewaysForce) {
     EXPECT_NEAR(slowed[1] / slowed[0], 2, 0.2f);
 }
 
+// The ground's own tyre grip scales the tyre's forces both ways: on a surface of half the grip
+// a sideways slide is pulled back half as hard and a locked-wheel stop takes half the force,
+// while the car still stands at the same height (the suspension does not care).
+TEST(GroundTyreGrip, ScalesTheSidewaysAndTheBrakingForce) {
+    struct Result {
+        float side = 0, stop = 0, height = 0;
+    };
+    auto run = [](float grip) {
+        PhysicsRig rig;
+        GameObject& ground = add_ground(rig.scene());
+        ground.get_component<MeshCollider>()->tyre_grip = grip;
+        TestCar car = build_test_car(rig.scene(), {0, kCarRideHeight, -900});
+        rig.run_seconds(1);
+        car.driver->set_enabled(false);   // its brakes and drag would decide the stop
+        Result r;
+        r.height = car.root->transform().position().y;
+        car.body->set_velocity({6, 0, 0});
+        rig.run_frames(2);
+        const float before = car.body->velocity().x;
+        rig.run_frames(6);
+        r.side = before - car.body->velocity().x;
+        car.root->transform().set_position({0, kCarRideHeight, -900});
+        car.body->set_velocity({0, 0, 15});
+        car.body->set_angular_velocity({});
+        for (PhysicsWheel* w : car.wheels) w->brake_torque = 1e5f;
+        rig.run_frames(2);
+        const float moving = car.body->velocity().z;
+        rig.run_frames(10);
+        r.stop = moving - car.body->velocity().z;
+        return r;
+    };
+    // The body's drag slows it the same on every surface: a grip of 0 leaves only that.
+    const Result full = run(1), half = run(0.5f), none = run(0);
+    EXPECT_GT(full.side - none.side, 0.1f);
+    EXPECT_GT(full.stop - none.stop, 0.2f);
+    EXPECT_NEAR((half.side - none.side) / (full.side - none.side), 0.5f, 0.05f);
+    EXPECT_NEAR((half.stop - none.stop) / (full.stop - none.stop), 0.5f, 0.05f);
+    EXPECT_NEAR(half.height, full.height, 0.005f);
+    EXPECT_NEAR(none.height, full.height, 0.005f);
+}
+
 TEST(PhysicsWheelSpin, OffTheGroundMotorSpinsAndBrakeStopsWithoutReversing) {
     PhysicsRig rig;
     TestCar car = build_test_car(rig.scene(), {0, 50, 0}, {}, false);

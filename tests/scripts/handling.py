@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""The handling goals, for each of the twelve cars on City, driven through the automation console
+"""The handling goals, for each of the twelve cars on a map, driven through the automation console
 with the keyboard the way a player drives: standing still, smooth acceleration, a steady turn at
 60, a handbrake drift and its recovery, a ramp jump landed upright, and an overturned car righted.
 
-Usage: city_handling.py DRIFTLINE CONTENT_DIR [CAR ...]
-The game runs headless with --keyboard; this script talks to it line by line, so a driver can
-react to what the car does (hold a speed, wait for the ground)."""
+Usage: handling.py DRIFTLINE CONTENT_DIR [--map NAME] [CAR ...]
+Each map has an open square laid out as City's drift lot (LOTS): 120 m of flat ground round its
+centre with a ramp rising north 30 m east and 40 m south of it. The game runs headless with
+--keyboard; this script talks to it line by line, so a driver can react to what the car does
+(hold a speed, wait for the ground)."""
 import json
 import math
 import subprocess
@@ -13,8 +15,10 @@ import sys
 import tempfile
 
 FRAME = 1 / 60
-# The drift lot: its centre in the world, 120 m square, walls on three sides.
-LOT = (126.0, 0.0)
+# Each map's square: its centre in the world and the height of its ground. City's is the drift
+# lot, Harbour's the truck yard between the warehouses, Mountain's the frozen lake.
+LOTS = {"City": (126.0, 0.0, 0.03), "Harbour": (0.0, -400.0, -0.03), "Mountain": (0.0, -200.0, 0.03)}
+MAP = "City"
 
 
 class Game:
@@ -26,7 +30,7 @@ class Game:
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
         self.car = car
         self.send(f"pref set-int Playing {car}")
-        self.send("load City")
+        self.send(f"load {MAP}")
         # Placed after 0.2 s; the grip then takes 3 s to reach its resting stiffness.
         self.frames(4 * 60)
 
@@ -64,10 +68,11 @@ class Game:
         x, _, z = self.car_get("Transform.rotation")
         return math.cos(math.radians(x)) * math.cos(math.radians(z))
 
-    def place(self, x, z, heading, speed=0.0, height=0.06):
-        """Puts the car on the lot (lot coordinates) at its ride height, facing `heading` degrees,
-        rolling at `speed` m/s."""
-        self.send(f"set tag:Player Transform.position {LOT[0] + x},{height},{LOT[1] + z}")
+    def place(self, x, z, heading, speed=0.0, height=0.03):
+        """Puts the car on the lot (lot coordinates) `height` over its ground, facing `heading`
+        degrees, rolling at `speed` m/s."""
+        lx, lz, ground = LOTS[MAP]
+        self.send(f"set tag:Player Transform.position {lx + x},{ground + height},{lz + z}")
         self.send(f"set tag:Player Transform.rotation 0,{heading},0")
         h = math.radians(heading)
         self.send(f"set tag:Player RigidBody.velocity {speed * math.sin(h)},0,{speed * math.cos(h)}")
@@ -83,9 +88,9 @@ failures = []
 
 
 def check(car, what, ok, detail):
-    print(f"car {car}: {what}: {'ok' if ok else 'FAILED'} ({detail})")
+    print(f"{MAP} car {car}: {what}: {'ok' if ok else 'FAILED'} ({detail})")
     if not ok:
-        failures.append(f"car {car}: {what}")
+        failures.append(f"{MAP} car {car}: {what}")
 
 
 def standing_still(g):
@@ -218,7 +223,7 @@ def lands_a_ramp_jump(g):
 
 
 def righted_when_overturned(g):
-    g.place(0, 30, 0, height=2)
+    g.place(0, 30, 0, height=1.97)
     g.send("set tag:Player Transform.rotation 0,0,180")
     g.frames(120)
     lying = g.upright()
@@ -228,8 +233,13 @@ def righted_when_overturned(g):
 
 
 def main():
-    driftline, content = sys.argv[1], sys.argv[2]
-    cars = [int(c) for c in sys.argv[3:]] or list(range(12))
+    global MAP
+    driftline, content, rest = sys.argv[1], sys.argv[2], sys.argv[3:]
+    if rest[:1] == ["--map"]:
+        MAP, rest = rest[1], rest[2:]
+        if MAP not in LOTS:
+            sys.exit(f"handling: no square is known on {MAP} (known: {', '.join(LOTS)})")
+    cars = [int(c) for c in rest] or list(range(12))
     for car in cars:
         for goal in (standing_still, accelerates_smoothly, corners_at_sixty, drifts_and_recovers,
                      lands_a_ramp_jump, righted_when_overturned):
@@ -239,7 +249,7 @@ def main():
             finally:
                 g.close()
     if failures:
-        sys.exit("city_handling: " + "; ".join(failures))
+        sys.exit("handling: " + "; ".join(failures))
 
 
 if __name__ == "__main__":
