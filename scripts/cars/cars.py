@@ -21,6 +21,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import mods  # noqa: E402  the garage's looks: parts, wheel models and their keys
 DEFAULT_OUTPUT = os.path.join(HERE, "..", "..", "content", "templates", "cars")
+sys.path.insert(0, HERE)
+import driver  # noqa: E402  the driver figures seated in every map car
 
 # ---- the cars ----
 # Tuning numbers sit in each car's "tune" table; the handling suite (bench/handling_bench) shows
@@ -524,6 +526,7 @@ def map_car(index, car):
             {"type": "RigidBody", "mass": t["mass"], "drag": 0.05, "angular_drag": 0.05, "max_angular_velocity": 5,
              "center_of_mass": t["center_of_mass"]},
             controller(car),
+            driver.interaction(),
             looks.component(TYRES),
         ],
         "children": [
@@ -531,7 +534,7 @@ def map_car(index, car):
                                      "size": [b["width"], upper_h, b["length"]]}]),
             obj("CenterofMass", t["center_of_mass"], tag="CenterofMass"),
             obj("Chassis", vec(0, cy + mods.stance_lift(index), 0), children=[
-                obj("Shell", children=body_parts(car, s, looks) + lights(car, s) + [exhaust(car, s)]),
+                obj("Shell", children=driver.seat(car, s, body_parts(car, s, looks) + lights(car, s) + [exhaust(car, s)])),
                 obj("Interior", interior(car, s), tag="Interior")]),
         ] + wheel_colliders(car) + wheel_visuals(car) + looks.root_parts() + [obj("Skidmarks"), sounds()],
     }

@@ -23,6 +23,7 @@ struct RunOptions {
 // The engine's systems, in the order every frame hook calls them; the hooks themselves run in the
 // frame's order (see Engine.h). This table is the one place the order is written.
 //   physics   steps the scene's world in each fixed step, before anything reads it
+//   anim      poses the figures in the IK pass: clips, hand goals, then the skins' bone palettes
 //   audio     advances the mixer at the end of the frame
 //   ui        routes fingers to widgets before input starts a fixed step, and lays out its draw
 //             list before the frame is drawn
@@ -30,7 +31,7 @@ struct RunOptions {
 //   window    polls the window's events into the input state, then draws and presents the frame
 //   playback  records the events polled for the frame, or feeds a replay's in their place
 //   input     last, so a frame and its fixed steps see every event polled before them
-inline constexpr std::array<std::string_view, 7> kSystemOrder{"physics", "audio", "ui", "renderer", "window", "playback", "input"};
+inline constexpr std::array<std::string_view, 8> kSystemOrder{"physics", "anim", "audio", "ui", "renderer", "window", "playback", "input"};
 
 struct SystemFactory {
     std::string name;  // its place in kSystemOrder

@@ -8,6 +8,7 @@
 
 #include "content/Mesh.h"
 #include "render/Matrix.h"
+#include "render/SkinnedMesh.h"
 
 namespace dl {
 
@@ -23,6 +24,17 @@ struct MeshDraw {
     std::uint32_t first_instance = 0;
     std::uint32_t instance_count = 0;
     bool merged = false;  // static geometry merged at scene activation
+};
+
+// One skinned mesh; its vertices follow bone_count matrices of the plan's bone palette from
+// first_bone on (bone pose in the world times the inverse bind pose).
+struct SkinnedDraw {
+    std::shared_ptr<const SkinnedMesh> skin;
+    std::shared_ptr<const Mesh> mesh;  // the skin's own mesh
+    std::uint32_t first_bone = 0;
+    std::uint32_t bone_count = 0;
+    Color color;
+    Color emissive;
 };
 
 // Effect triangles in world space. uv runs -1..1 across a sprite; the further from the centre,
@@ -103,6 +115,7 @@ struct FrameStats {
     int precipitation_draws = 0;
     int drops = 0;
     int ui_draw_calls = 0;
+    int skinned_draws = 0;
 };
 
 struct FramePlan {
@@ -120,6 +133,9 @@ struct FramePlan {
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> transparent;  // back to front
     std::vector<MeshDraw> shadow_casters;
+    std::vector<SkinnedDraw> skinned;              // opaque ones, drawn after the opaque meshes
+    std::vector<SkinnedDraw> skinned_transparent;  // drawn after the transparent meshes
+    std::vector<Mat4> bone_palette;
     std::vector<EffectVertex> blended;   // alpha blended: smoke, trails, blob shadows
     std::vector<EffectVertex> additive;  // added: flares
     std::vector<DropInstance> drops;

@@ -10,6 +10,7 @@
 #include "render/Light.h"
 #include "render/MeshRenderer.h"
 #include "render/Quality.h"
+#include "render/SkinnedSurface.h"
 
 namespace dl {
 namespace {
@@ -62,6 +63,9 @@ void FramePlanner::prepare(const Scene& scene, int window_width, int window_heig
     plan.shadow_casters.clear();
     plan.blended.clear();
     plan.additive.clear();
+    plan.skinned.clear();
+    plan.skinned_transparent.clear();
+    plan.bone_palette.clear();
     plan.drops.clear();
     plan.precipitation.clear();
     plan.stats = {};
@@ -77,9 +81,38 @@ void FramePlanner::prepare(const Scene& scene, int window_width, int window_heig
     plan_camera(*camera, plan);
     plan_lighting(scene, plan);
     plan_meshes(scene, plan);
+    plan_skinned(scene, plan);
     plan_effects(scene, plan);
     plan_precipitation(scene, plan);
     count(plan);
+}
+
+// Skinned meshes are drawn one by one with their own stretch of the bone palette; they cast no
+// shadow-map shadow (the figures using them sit inside other geometry).
+void FramePlanner::plan_skinned(const Scene& scene, FramePlan& plan) const {
+    const Frustum view(plan.camera.view_projection);
+    const Vec3 eye = plan.camera.position;
+    for (SkinnedSurface* s : render_registry().skinned.items()) {
+        if (&s->game_object().scene() != &scene || s->game_object().destroying()) continue;
+        const auto& skin = s->skin();
+        const auto& palette = s->palette();
+        if (!skin || skin->mesh.indices.empty() || skin->bone_count <= 0 || skin->bone_count > kMaxSkinBones ||
+            palette.size() != static_cast<std::size_t>(skin->bone_count))
+            continue;
+        const Aabb& box = s->world_bounds();
+        const Material& m = s->material();
+        // A fully clear material shows nothing, so it costs nothing either.
+        const bool invisible = m.transparent && m.color.a <= 0 && m.emissive.a <= 0;
+        if (invisible || distance(eye, box.center()) - box.extent().length() > plan.camera.far_clip || !view.intersects(box)) {
+            ++plan.stats.culled_renderers;
+            continue;
+        }
+        ++plan.stats.visible_renderers;
+        const auto first = static_cast<std::uint32_t>(plan.bone_palette.size());
+        plan.bone_palette.insert(plan.bone_palette.end(), palette.begin(), palette.end());
+        SkinnedDraw d{skin, s->skin_geometry(), first, static_cast<std::uint32_t>(palette.size()), m.color, m.emissive};
+        (m.transparent ? plan.skinned_transparent : plan.skinned).push_back(std::move(d));
+    }
 }
 
 void FramePlanner::plan_camera(const Camera& camera, FramePlan& plan) const {
@@ -271,6 +304,12 @@ void FramePlanner::count(FramePlan& plan) const {
     tally(plan.opaque, true);
     tally(plan.transparent, true);
     tally(plan.shadow_casters, false);
+    for (const auto* list : {&plan.skinned, &plan.skinned_transparent})
+        for (const SkinnedDraw& d : *list) {
+            ++s.draw_calls;
+            ++s.skinned_draws;
+            s.triangles += static_cast<long long>(d.mesh->triangle_count());
+        }
     if (plan.has_camera && plan.environment.sky) ++s.draw_calls;
     if (!plan.blended.empty()) ++s.draw_calls;
     if (!plan.additive.empty()) ++s.draw_calls;

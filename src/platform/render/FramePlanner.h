@@ -38,6 +38,7 @@ private:
     void plan_shadow_box(FramePlan& plan) const;
     void plan_meshes(const Scene& scene, FramePlan& plan);
     void plan_effects(const Scene& scene, FramePlan& plan);
+    void plan_skinned(const Scene& scene, FramePlan& plan) const;
     void plan_precipitation(const Scene& scene, FramePlan& plan) const;
     void add_blob(const Aabb& box, FramePlan& plan) const;
     void emit_batches(std::vector<Candidate>& items, std::vector<MeshDraw>& out, FramePlan& plan) const;

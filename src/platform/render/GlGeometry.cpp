@@ -110,6 +110,33 @@ void GlRenderer::shadow_pass(const FramePlan& plan) {
     check("shadow pass");
 }
 
+// The lit programs share the fragment stage, so they take the same sun, fog and shadow values.
+void GlRenderer::use_lit_program(GlProgram& p, const FramePlan& plan) {
+    const CameraView& cam = plan.camera;
+    const EnvironmentView& env = plan.environment;
+    p.use();
+    p.set("u_view_projection", cam.view_projection);
+    p.set("u_light_view_projection", plan.shadow.view_projection);
+    p.set("u_sun_direction", plan.sun.direction);
+    p.set("u_sun_color", plan.sun.color);
+    p.set("u_ambient", env.ambient);
+    p.set("u_camera_position", cam.position);
+    p.set("u_fog", env.fog ? 1 : 0);
+    p.set("u_fog_color", env.fog_color);
+    p.set("u_fog_range", Vec2{env.fog_start, env.fog_end});
+    p.set("u_shadows", plan.shadow.enabled ? 1 : 0);
+    p.set("u_filter_radius", plan.shadow.filter_radius);
+    p.set("u_texel", plan.shadow.enabled ? 1.0f / static_cast<float>(shadow_size_) : 0.0f);
+    p.set("u_shadow_strength", plan.sun.shadow_strength);
+    p.set("u_shadow_map", 0);
+    p.set("u_wetness", env.wetness);
+    p.set("u_snow", env.snow_cover);
+    p.set("u_snow_color", env.snow_color);
+    p.set("u_sky_color", env.sky ? env.sky_horizon : env.fog_color);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, plan.shadow.enabled ? shadow_map_ : 0);
+}
+
 void GlRenderer::scene_pass(const FramePlan& plan) {
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
     glViewport(0, 0, scene_.width, scene_.height);
@@ -123,29 +150,7 @@ void GlRenderer::scene_pass(const FramePlan& plan) {
     if (!plan.has_camera) return;
     if (plan.environment.sky) sky_pass(plan);
 
-    const CameraView& cam = plan.camera;
-    const EnvironmentView& env = plan.environment;
-    mesh_program_.use();
-    mesh_program_.set("u_view_projection", cam.view_projection);
-    mesh_program_.set("u_light_view_projection", plan.shadow.view_projection);
-    mesh_program_.set("u_sun_direction", plan.sun.direction);
-    mesh_program_.set("u_sun_color", plan.sun.color);
-    mesh_program_.set("u_ambient", env.ambient);
-    mesh_program_.set("u_camera_position", cam.position);
-    mesh_program_.set("u_fog", env.fog ? 1 : 0);
-    mesh_program_.set("u_fog_color", env.fog_color);
-    mesh_program_.set("u_fog_range", Vec2{env.fog_start, env.fog_end});
-    mesh_program_.set("u_shadows", plan.shadow.enabled ? 1 : 0);
-    mesh_program_.set("u_filter_radius", plan.shadow.filter_radius);
-    mesh_program_.set("u_texel", plan.shadow.enabled ? 1.0f / static_cast<float>(shadow_size_) : 0.0f);
-    mesh_program_.set("u_shadow_strength", plan.sun.shadow_strength);
-    mesh_program_.set("u_shadow_map", 0);
-    mesh_program_.set("u_wetness", env.wetness);
-    mesh_program_.set("u_snow", env.snow_cover);
-    mesh_program_.set("u_snow_color", env.snow_color);
-    mesh_program_.set("u_sky_color", env.sky ? env.sky_horizon : env.fog_color);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, plan.shadow.enabled ? shadow_map_ : 0);
+    use_lit_program(mesh_program_, plan);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -154,12 +159,14 @@ void GlRenderer::scene_pass(const FramePlan& plan) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     draw_meshes(plan.opaque);
+    draw_skinned(plan, plan.skinned);
     check("opaque pass");
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     draw_meshes(plan.transparent);
+    draw_skinned(plan, plan.skinned_transparent);
     check("transparent pass");
     glDisable(GL_CULL_FACE);
     effect_pass(plan, plan.blended, false);

@@ -16,6 +16,7 @@ GlRenderer::GlRenderer() {
                                  std::to_string(epoxy_gl_version() % 10) + ")");
     namespace s = gl_sources;
     mesh_program_ = GlProgram("mesh", s::mesh_vertex, s::mesh_fragment);
+    skinned_program_ = GlProgram("skinned mesh", s::skinned_vertex, s::mesh_fragment);
     depth_program_ = GlProgram("shadow", s::depth_vertex, s::depth_fragment);
     sky_program_ = GlProgram("sky", s::fullscreen_vertex, s::sky_fragment);
     effect_program_ = GlProgram("effect", s::effect_vertex, s::effect_fragment);
@@ -71,6 +72,12 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.vertices);
         glDeleteBuffers(1, &m.indices);
     }
+    for (auto& [key, g] : skins_) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vertices);
+        glDeleteBuffers(1, &g.influences);
+        glDeleteBuffers(1, &g.indices);
+    }
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     free_target(scene_);
     free_target(resolved_);
@@ -115,7 +122,10 @@ void GlRenderer::draw(const FramePlan& plan, const DrawList2D& ui) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     check("copy to the window");
     has_frame_ = true;
-    if (++frames_ % 300 == 0) drop_unused_meshes();
+    if (++frames_ % 300 == 0) {
+        drop_unused_meshes();
+        drop_unused_skins();
+    }
 }
 
 bool GlRenderer::save_screenshot(const std::string& file, std::string& error) {

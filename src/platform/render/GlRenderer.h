@@ -32,6 +32,11 @@ private:
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei index_count = 0;
     };
+    struct GpuSkin {
+        std::weak_ptr<const SkinnedMesh> source;
+        GLuint vao = 0, vertices = 0, influences = 0, indices = 0;
+        GLsizei index_count = 0;
+    };
     struct GpuTexture {
         GLuint id = 0;
         std::uint64_t version = ~0ull;
@@ -52,6 +57,11 @@ private:
     void drop_unused_meshes();
     void upload_instances(const FramePlan& plan);
     void draw_meshes(const std::vector<MeshDraw>& draws);
+    GpuSkin& gpu_skin(const std::shared_ptr<const SkinnedMesh>& skin);
+    void drop_unused_skins();
+    // Leaves the mesh program in use afterwards.
+    void draw_skinned(const FramePlan& plan, const std::vector<SkinnedDraw>& draws);
+    void use_lit_program(GlProgram& p, const FramePlan& plan);
     // Passes.
     void shadow_pass(const FramePlan& plan);
     void scene_pass(const FramePlan& plan);
@@ -62,7 +72,7 @@ private:
     GLuint ui_texture(const DrawList2D& ui, std::uint32_t id);
     void check(const char* pass);
 
-    GlProgram mesh_program_, depth_program_, sky_program_, effect_program_, present_program_, ui_program_;
+    GlProgram mesh_program_, skinned_program_, depth_program_, sky_program_, effect_program_, present_program_, ui_program_;
     Target scene_, resolved_, present_;
     GLuint shadow_fbo_ = 0, shadow_map_ = 0;
     int shadow_size_ = 0;
@@ -76,6 +86,7 @@ private:
     int max_texture_size_ = 0;
     std::unique_ptr<GlPrecipitationPass> precipitation_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const SkinnedMesh*, GpuSkin> skins_;
     std::unordered_map<std::uint32_t, GpuTexture> textures_;
     long long frames_ = 0;
     bool has_frame_ = false;

@@ -104,6 +104,37 @@ void main() {
 }
 )";
 
+// Skinned meshes: each vertex is moved by up to four palette matrices (already in world space),
+// blended by its weights; colour and emissive are the material's, one draw per mesh.
+const char* const skinned_vertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 9) in vec4 a_bones;
+layout(location = 10) in vec4 a_weights;
+uniform mat4 u_bones[32];
+uniform vec4 u_color;
+uniform vec4 u_emissive;
+uniform mat4 u_view_projection;
+uniform mat4 u_light_view_projection;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out vec3 v_emissive;
+out vec4 v_light;
+void main() {
+    mat4 skin = u_bones[int(a_bones.x)] * a_weights.x + u_bones[int(a_bones.y)] * a_weights.y +
+                u_bones[int(a_bones.z)] * a_weights.z + u_bones[int(a_bones.w)] * a_weights.w;
+    vec4 world = skin * vec4(a_position, 1.0);
+    v_normal = mat3(skin) * a_normal;
+    v_world = world.xyz;
+    v_color = a_color * u_color;
+    v_emissive = u_emissive.rgb * u_emissive.a;
+    v_light = u_light_view_projection * world;
+    gl_Position = u_view_projection * world;
+}
+)";
+
 const char* const depth_vertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 3) in vec4 i_model0;

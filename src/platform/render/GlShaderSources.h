@@ -5,6 +5,7 @@ namespace dl::gl_sources {
 
 extern const char* const mesh_vertex;
 extern const char* const mesh_fragment;
+extern const char* const skinned_vertex;
 extern const char* const depth_vertex;
 extern const char* const depth_fragment;
 extern const char* const fullscreen_vertex;

@@ -42,6 +42,7 @@ class Environment;
 class ParticleEmitter;
 class TrailRenderer;
 class LensFlare;
+class SkinnedSurface;
 class Precipitation;
 
 struct RenderRegistry {
@@ -52,6 +53,7 @@ struct RenderRegistry {
     RenderList<ParticleEmitter> emitters;
     RenderList<TrailRenderer> trails;
     RenderList<LensFlare> flares;
+    RenderList<SkinnedSurface> skinned;
     RenderList<Precipitation> precipitation;
     // Bumped when a static renderer comes or goes, so merged geometry is rebuilt.
     std::uint64_t static_version = 0;
