@@ -56,7 +56,7 @@ inline constexpr float kHoldEntryMph = 55;
 inline constexpr float kHoldPull = 0.25f;
 // The drift angle the feedback driver aims for in the held drift, degrees; it settles short of
 // it, where its counter-steer meets the steering limit.
-inline constexpr float kHoldAngle = 30;
+inline constexpr float kHoldAngle = 35;
 
 // The feedback drift driver's gains: front wheels (degrees) per degree of drift angle short of
 // its target and per degree per second of swing; throttle at the target, per degree short of it
