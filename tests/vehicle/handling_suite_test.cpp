@@ -39,8 +39,12 @@ TEST_P(HandlingSuite, AHandbrakeThrowTurnsTheCarAwayFromItsPath) {
     const CarCase c = GetParam();
     float yaw = 0, loss = 1;
     handbrake_entry(c.car, 0, yaw, loss);
-    EXPECT_GE(yaw, c.rear_driven ? 12.0f : 2.0f) << "drift angle within 1 s, degrees";
-    EXPECT_LE(loss, 0.35f) << "share of the speed lost";
+    EXPECT_GE(yaw, c.rear_driven ? 18.0f : 2.0f) << "drift angle within 1 s, degrees";
+    EXPECT_LE(loss, 0.3f) << "share of the speed lost";
+    // Not only the one throw: every speed and pull a player uses turns a rear-driven car.
+    if (c.rear_driven) {
+        EXPECT_GE(handbrake_entry_worst(c.car, 0), 13.0f) << "weakest throw at 40 and 60, 0.3-0.7 s pulls";
+    }
 }
 
 TEST_P(HandlingSuite, ARearDrivenCarHoldsADriftAndLetsGoOfItWithoutSpinning) {

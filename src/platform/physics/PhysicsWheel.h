@@ -35,8 +35,10 @@
 //     peak's worth of slip as it locks. The sideways force gets what the friction ellipse
 //     leaves the longitudinal one.
 //   Sliding. A tyre with `slide_turn` turns its force, past kSlideStart (2) and over the next
-//     kSlideTurn (2) peaks of combined slip, from the slip vector's direction to the direction
-//     the contact really slides: a rear wheel spun up in a drift pushes the car along its path
+//     kSlideTurn (2) reference peaks of combined slip (a slip ratio of kSlidePeakRatio, 0.4,
+//     and a slip angle of kSlidePeakAngle, 0.088 rad: the drift curves' peaks, whatever the
+//     curve of the moment), from the slip vector's direction to the direction the contact
+//     really slides: a rear wheel spun up in a drift pushes the car along its path
 //     and gives up side force, a locked one gives up nearly all of it. Front tyres without it
 //     keep steering through a wheelspin. Continuous in the combined slip: no threshold.
 //   Letting go. A braked tyre whose curve is below full grip (the handbrake's case) gives up
@@ -131,6 +133,8 @@ public:
     static constexpr float kSpinSlipFade = 4;
     static constexpr float kMaxSpinRatio = 1.5f;
     static constexpr float kSpinRatioFade = 0.5f;
+    static constexpr float kSlidePeakRatio = 0.4f;
+    static constexpr float kSlidePeakAngle = 0.088f;
     static constexpr float kSlideStart = 2;
     static constexpr float kSlideTurn = 2;
     static constexpr int kSpinSubsteps = 4;

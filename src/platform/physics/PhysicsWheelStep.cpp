@@ -21,18 +21,24 @@ constexpr float kStop = PhysicsWheel::kStopFraction;
 
 // The share of a tyre's force along one of its slips once it slides past its peak. `mine` and
 // `rho` are that slip and the combined slip, each over its curve's peak slip; `mine_v` and
-// `other_v` are the contact's sliding speeds along that slip and across it, m/s. Within the
-// peak the share is the slip's own part of the combined slip. A tyre that turns (`turn` > 0)
-// turns it, from kSlideStart to kSlideStart + kSlideTurn peaks of combined slip, toward the
-// slip's part of the real sliding speed, because rubber sliding on the road pulls against the
-// way it slides: a locked rear wheel gives up its side force and one spun up in a slide pushes
-// along it. How far it turns follows how far the tyre is past its peak, not one slip alone.
-float slide_share(float mine, float rho, float mine_v, float other_v, float turn) {
+// `other_v` are the contact's sliding speeds along that slip and across it, m/s; `sliding` is
+// how far the contact slides, as a combined slip over fixed reference slips (kSlidePeakRatio,
+// kSlidePeakAngle), so a curve drawn with a sharp peak does not count as sliding sooner. Within
+// the peak the share is the slip's own part of the combined slip. A tyre that turns (`turn` >
+// 0) turns it, from kSlideStart to kSlideStart + kSlideTurn of `sliding`, toward the slip's
+// part of the real sliding speed, because rubber sliding on the road pulls against the way it
+// slides: a locked rear wheel gives up its side force and one spun up in a slide pushes along
+// it. How far it turns follows how far the contact slides, not one slip alone.
+float slide_share(float mine, float rho, float mine_v, float other_v, float sliding, float turn) {
     const float drawn = mine / rho;
-    const float sliding = std::hypot(mine_v, other_v);
-    if (!(sliding > 1e-4f) || !(turn > 0)) return drawn;
-    const float past = std::clamp((rho - PhysicsWheel::kSlideStart) / PhysicsWheel::kSlideTurn, 0.0f, 1.0f);
-    return drawn + (mine_v / sliding - drawn) * past * turn;
+    const float speed = std::hypot(mine_v, other_v);
+    if (!(speed > 1e-4f) || !(turn > 0)) return drawn;
+    const float past = std::clamp((sliding - PhysicsWheel::kSlideStart) / PhysicsWheel::kSlideTurn, 0.0f, 1.0f);
+    return drawn + (mine_v / speed - drawn) * past * turn;
+}
+
+float sliding_of(float kappa, float alpha) {
+    return std::hypot(kappa / PhysicsWheel::kSlidePeakRatio, alpha / PhysicsWheel::kSlidePeakAngle);
 }
 
 struct LongitudinalTyre {
@@ -50,6 +56,7 @@ struct LongitudinalTyre {
     float lateral;     // the slip angle over its own curve's peak slip
     float side_speed;  // the contact's sideways sliding speed, m/s
     float turn;        // how far the force turns to the slide past the peak, 0..1
+    float slip_angle;  // rad
 
     // Driving: the wheel turns faster than the ground under it (or the car stands).
     bool driving(float kappa) const { return kappa * (ground_speed < 0 ? -1.0f : 1.0f) > 0; }
@@ -68,7 +75,7 @@ struct LongitudinalTyre {
             const float b = drive ? 1.0f : std::clamp(x - 1, 0.0f, 1.0f);
             const float rho = std::sqrt(x * x + lateral * lateral);
             if (b > 0 && rho > 1) {
-                share = 1 + (slide_share(x, rho, std::fabs(slip_speed), side_speed, turn) - 1) * b;
+                share = 1 + (slide_share(x, rho, std::fabs(slip_speed), side_speed, sliding_of(kappa, slip_angle), turn) - 1) * b;
                 read = read + (rho * peak_kappa - read) * b;
             }
         }
@@ -222,7 +229,7 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
                                 r, v_long, dot(v_now, f),
                                 dot(pull, f), std::max(std::fabs(v_long), kMinLongitudinalSpeed), stop_gain, move_long,
                                 combined ? peak_kappa : 0, y, std::fabs(v_lat),
-                                std::clamp(finite_or(slide_turn, 0), 0.0f, 1.0f)};
+                                std::clamp(finite_or(slide_turn, 0), 0.0f, 1.0f), alpha};
     const float inertia = spin_inertia();
     const float motor = finite_or(motor_torque, 0);
     const float brake = std::max(finite_or(brake_torque, 0), 0.0f);
@@ -262,7 +269,7 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
         const float b = tyre.driving(kappa) ? 1.0f : std::clamp(xk - 1, 0.0f, 1.0f);
         const float rho = std::sqrt(xk * xk + y * y);
         if (b > 0 && rho > 1) {
-            side_share = 1 + (slide_share(y, rho, std::fabs(v_lat), std::fabs(spin_ * r - v_long), tyre.turn) - 1) * b;
+            side_share = 1 + (slide_share(y, rho, std::fabs(v_lat), std::fabs(spin_ * r - v_long), sliding_of(kappa, alpha), tyre.turn) - 1) * b;
             side_read = side_read + (rho * peak_alpha - side_read) * b;
         }
     }
