@@ -67,6 +67,20 @@ TEST_P(HandlingSuite, FullLockWithThrottleAtNinetyDoesNotSpin) {
     EXPECT_LE(recover, 1.5f) << "s to recover after letting the steering go";
 }
 
+// The first-run car in each of the six grip modes: a planted or a loose mode alike lets the
+// car straighten once the steering is let go.
+class HandlingGripModes : public testing::TestWithParam<int> {};
+
+TEST_P(HandlingGripModes, FullLockWithThrottleAtNinetyRecoversInEveryGripMode) {
+    float angle = 0, recover = kNever;
+    full_lock_at_speed(2, GetParam(), angle, recover);
+    EXPECT_LT(angle, 60.0f) << "largest drift angle";
+    EXPECT_LE(recover, 1.5f) << "s to recover after letting the steering go";
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstRunCar, HandlingGripModes, testing::Range(0, 6),
+                         [](const auto& p) { return "Mode" + std::to_string(p.param); });
+
 INSTANTIATE_TEST_SUITE_P(Cars, HandlingSuite,
                          testing::Values(CarCase{"Car0FrontDriven", 0, false}, CarCase{"Car1", 1, true},
                                          CarCase{"Car2FirstRun", 2, true}, CarCase{"Car3HotHatchFrontDriven", 3, false},

@@ -19,6 +19,11 @@ float sign_of(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 // exceeds the force that would stop the slip within the step for the mass the wheel carries.
 constexpr float kStop = PhysicsWheel::kStopFraction;
 
+// How far below kFullGripPeak, as a share of it, a sideways curve's peak lies when its tyre
+// turns all of `slide_turn` to its slide: a drift or handbrake curve (peak 7 and below) turns
+// it all, a planted one (12 and above) none.
+constexpr float kSlideGripSpan = 0.4f;
+
 // The share of a tyre's force along one of its slips once it slides past its peak. `mine` and
 // `rho` are that slip and the combined slip, each over its curve's peak slip; `mine_v` and
 // `other_v` are the contact's sliding speeds along that slip and across it, m/s; `sliding` is
@@ -224,12 +229,17 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     const bool combined = peak_alpha > 0 && peak_kappa > 0;
     const float y = combined ? std::fabs(alpha) / peak_alpha : 0;
 
+    // A tyre turns its force to its slide only as far as its curve lies below full grip (a
+    // drift or handbrake curve): on a planted curve it pulls along its slips, so a car thrown
+    // sideways by full lock and throttle comes back straight when the driver lets it.
+    const float below_full = 1 - std::clamp(side_peak / kFullGripPeak, 0.0f, 1.0f);
+    const float turn = std::clamp(finite_or(slide_turn, 0), 0.0f, 1.0f) * std::min(1.0f, below_full / kSlideGripSpan);
+
     // 6-7. Spin and longitudinal force, implicit in sub-steps; brakes hold but never reverse.
     const LongitudinalTyre tyre{forward_friction, load * kLongitudinalFrictionScale, load * kLongitudinalFrictionScale * traction,
                                 r, v_long, dot(v_now, f),
                                 dot(pull, f), std::max(std::fabs(v_long), kMinLongitudinalSpeed), stop_gain, move_long,
-                                combined ? peak_kappa : 0, y, std::fabs(v_lat),
-                                std::clamp(finite_or(slide_turn, 0), 0.0f, 1.0f), alpha};
+                                combined ? peak_kappa : 0, y, std::fabs(v_lat), turn, alpha};
     const float inertia = spin_inertia();
     const float motor = finite_or(motor_torque, 0);
     const float brake = std::max(finite_or(brake_torque, 0), 0.0f);

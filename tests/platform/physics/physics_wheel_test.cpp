@@ -222,6 +222,16 @@ TEST(PhysicsWheelSlide, SpunUpPastItsPeakATurningTyreGivesUpSideForceAndAPlainOn
     EXPECT_GT(turning / rolling, 0.2f) << "it still pulls";
 }
 
+TEST(PhysicsWheelSlide, OnAPlantedCurveASpunUpTyreKeepsPullingAlongItsSlips) {
+    // A planted curve (peak 20, well above full grip) keeps the slip vector's direction however
+    // far the wheel spins, so a car thrown sideways by full lock comes back when let go; a drift
+    // curve, the default here, turns.
+    const FrictionCurve planted{1, 4, 1, 2, 5};
+    const float plain = rear_slide_pull({1500, 0, 0}, planted);
+    ASSERT_GT(plain, 0.1f);
+    EXPECT_NEAR(rear_slide_pull({1500, 0, 1}, planted), plain, 0.05f * plain);
+}
+
 TEST(PhysicsWheelSlide, BrakedWithItsCurveLetGoATyreThatLetsGoGivesUpItsSideGrip) {
     // The handbrake's curve (stiffness 1, a fifth of full grip): braked, a tyre that lets go
     // keeps about that fifth; unbraked it keeps its grip whatever it carries.
