@@ -44,7 +44,7 @@ CARS = [
         "tune": {"mass": 1100, "center_of_mass": [0, 0.32, 0.15], "drive": "FWD", "steer_angle": 32,
                  "gears": [22, 45, 70, 95, 125, 200], "torque": 1100, "max_speed": 120, "brake": 900,
                  "anti_roll": 9000, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
-                 "rear_sideways_grip": None},
+                 "rear_sideways_grip": None, "rear_let_go": 0.0},
     },
     {   # 1: a rear-driven saloon with a boot spoiler
         "name": "Ronda", "price": 0,
@@ -60,7 +60,7 @@ CARS = [
         "tune": {"mass": 1250, "center_of_mass": [0, 0.3, 0.25], "drive": "RWD", "steer_angle": 30,
                  "gears": [30, 58, 86, 114, 142, 215], "torque": 1500, "max_speed": 140, "brake": 1200,
                  "anti_roll": 10000, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
-                 "rear_sideways_grip": 1.15},
+                 "rear_sideways_grip": 1.15, "rear_slide_turn": 0.0},
     },
     {   # 2: a rear-driven coupé with a bonnet scoop, the first-run car and a forgiving drifter
         "name": "Kestrel", "price": 0,
@@ -91,7 +91,7 @@ CARS = [
         "tune": {"mass": 1150, "center_of_mass": [0, 0.31, 0.15], "drive": "FWD", "steer_angle": 32,
                  "gears": [24, 48, 74, 100, 130, 210], "torque": 1250, "max_speed": 128, "brake": 1000,
                  "anti_roll": 9500, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
-                 "rear_sideways_grip": None},
+                 "rear_sideways_grip": None, "rear_let_go": 0.0},
     },
     {   # 4: a rear-driven sports saloon, the family car with a big engine
         "name": "Solano", "price": 9000,
@@ -106,7 +106,7 @@ CARS = [
         "tune": {"mass": 1490, "center_of_mass": [0, 0.32, 0.32], "drive": "RWD", "steer_angle": 30,
                  "gears": [30, 60, 90, 118, 146, 220], "torque": 1700, "max_speed": 148, "brake": 1300,
                  "anti_roll": 10500, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.85,
-                 "rear_sideways_grip": 1.22, "front_sideways_grip": 1.06, "forward_stiffness": 1.9},
+                 "rear_sideways_grip": 1.22, "front_sideways_grip": 1.06, "forward_stiffness": 1.9, "rear_slide_turn": 0.0},
     },
     {   # 5: a rear-driven pickup with an open load bed: heavy, tall and torquey
         "name": "Mule", "price": 15000,
@@ -120,7 +120,7 @@ CARS = [
         "tune": {"mass": 1570, "center_of_mass": [0, 0.4, 0.33], "drive": "RWD", "steer_angle": 30,
                  "gears": [28, 56, 84, 110, 138, 200], "torque": 2100, "max_speed": 140, "brake": 1700,
                  "anti_roll": 13000, "lean": [4, 4], "natural_frequency": 9.4, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.03, "forward_stiffness": 1.87},
+                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.03, "forward_stiffness": 1.87, "rear_slide_turn": 0.0},
     },
     {   # 6: a rear-driven muscle car: a long bonnet with a shaker scoop, a short deck
         "name": "Thunderhead", "price": 28000,
@@ -195,7 +195,7 @@ CARS = [
         "tune": {"mass": 1550, "center_of_mass": [0, 0.3, 0.35], "drive": "RWD", "steer_angle": 30,
                  "gears": [40, 78, 116, 152, 186, 270], "torque": 2000, "max_speed": 192, "brake": 1900,
                  "anti_roll": 13000, "lean": [3, 3], "natural_frequency": 10, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.05, "forward_stiffness": 2.1},
+                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.05, "forward_stiffness": 2.1, "rear_slide_turn": 0.0},
     },
     {   # 11: a rear-driven hyper car: the lowest, widest and fastest
         "name": "Zenith", "price": 250000,
@@ -228,6 +228,12 @@ BOOST_SPARKS = ["#B8D4FFFF", "#7AA8FFE0", "#4A7CFFA0", "#2A50E060", "#1A30C000"]
 SPRING = {"spring": 35000, "damper": 4500, "target_position": 0.5}
 FORWARD_FRICTION = {"extremum_slip": 0.4, "extremum_value": 1, "asymptote_slip": 0.8, "asymptote_value": 0.8,
                     "stiffness": 1.9}
+# The share of their sideways grip the rear tyres give up while braked with the grip let go (the
+# handbrake), all their curve lost: the tail swings out of a throw while the front tyres steer.
+REAR_LET_GO = 1.0
+# How far the rear tyres' force turns to the way they slide once past their peak: spun up in a
+# drift they push the car along its path; the front tyres keep steering through a wheelspin.
+REAR_SLIDE_TURN = 1.0
 CORNERS = ["FL", "FR", "RL", "RR"]
 # The body and everything fixed on it, raised, lowered and tilted by the garage's sliders.
 SHELL = "Chassis/Shell"
@@ -451,6 +457,9 @@ def wheel_colliders(car):
         grip = t.get("front_sideways_grip") if c[0] == "F" else t["rear_sideways_grip"]
         if grip is not None:
             wheel["sideways_grip"] = grip
+        if c[0] == "R":
+            wheel["let_go_grip"] = t.get("rear_let_go", REAR_LET_GO)
+            wheel["slide_turn"] = t.get("rear_slide_turn", REAR_SLIDE_TURN)
         wheel.update({"radius": w["radius"], "mass": 20, "suspension_distance": w["travel"],
                       "suspension_spring": dict(SPRING), "force_app_point_distance": 0.3,
                       "forward_friction": dict(FORWARD_FRICTION, stiffness=t.get("forward_stiffness", 1.9))})

@@ -301,16 +301,16 @@ void corner_steadily(int car, int mode, float mph, float& g, float& slide, float
     g = static_cast<float>(lateral / n) / 9.81f;
 }
 
-void handbrake_entry(int car, int mode, float& yaw, float& loss) {
+void handbrake_entry(int car, int mode, float& yaw, float& loss, float mph, float pull_s) {
     Rig r(car, mode);
     yaw = 0;
     loss = 1;
-    if (!reach(r, 50)) return;
+    if (!reach(r, mph)) return;
     const float start = r.speed();
     // Turn in off the throttle, pull the handbrake briefly, then back on the throttle, still
     // steering: the way the game tells a player to throw the car.
     const int turn_in = static_cast<int>(kEntryTurnIn / kStep + 0.5f);
-    const int pull = static_cast<int>(kEntryPull / kStep + 0.5f);
+    const int pull = static_cast<int>(pull_s / kStep + 0.5f);
     for (int i = 0; i < 50; ++i) {
         const bool pulling = i >= turn_in && i < turn_in + pull;
         Controls c{1, i < turn_in + pull ? 0.0f : 1.0f, pulling, false};
@@ -320,12 +320,24 @@ void handbrake_entry(int car, int mode, float& yaw, float& loss) {
     loss = 1 - r.speed() / start;
 }
 
+float handbrake_entry_worst(int car, int mode) {
+    float worst = kNever;
+    for (float mph : {40.0f, 60.0f})
+        for (float pull : {0.3f, 0.5f, 0.7f}) {
+            float yaw = 0, loss = 1;
+            handbrake_entry(car, mode, yaw, loss, mph, pull);
+            worst = std::min(worst, yaw);
+        }
+    return worst;
+}
+
 void hold_and_exit(int car, int mode, Figures& f) {
     Rig r(car, mode);
     if (!reach(r, kHoldEntryMph)) return;
     // Entry: a short handbrake throw, then the feedback driver.
     for (int i = 0; i < kHoldPull / kStep; ++i) r.step({1, 0, true, false});
     DriftDriver driver;
+    driver.target = kHoldAngle;
     float run = 0, best = 0, radius_sum = 0, angle_sum = 0, mph_sum = 0, slip_min = 10, best_slip = 0;
     float best_radius = 0, best_angle = 0, best_mph = 0;
     int n = 0;
@@ -449,6 +461,7 @@ Figures measure(int car, int mode) {
     corner_steadily(car, mode, 40, f.grip_g_40, f.grip_slide_40, f.lowest_upright);
     corner_steadily(car, mode, 60, f.grip_g_60, f.grip_slide_60, f.lowest_upright);
     handbrake_entry(car, mode, f.entry_yaw_deg, f.entry_speed_loss);
+    f.entry_worst_deg = handbrake_entry_worst(car, mode);
     hold_and_exit(car, mode, f);
     full_lock_at_speed(car, mode, f.spin_angle_deg, f.spin_recover_s);
     drift_corner(car, mode, kGroundCorner, false, f);

@@ -54,6 +54,9 @@ inline constexpr float kEntryTurnIn = 0.2f;   // full steering off the throttle 
 // The held drift starts from this speed (Mph) with a handbrake pull this long (s), steering in.
 inline constexpr float kHoldEntryMph = 55;
 inline constexpr float kHoldPull = 0.25f;
+// The drift angle the feedback driver aims for in the held drift, degrees; it settles short of
+// it, where its counter-steer meets the steering limit.
+inline constexpr float kHoldAngle = 35;
 
 // The feedback drift driver's gains: front wheels (degrees) per degree of drift angle short of
 // its target and per degree per second of swing; throttle at the target, per degree short of it
@@ -138,6 +141,7 @@ struct Figures {
     float lowest_upright = 1;                     // over the cornering runs
     float entry_yaw_deg = 0;
     float entry_speed_loss = 1;                   // share of the speed lost within the entry's first second
+    float entry_worst_deg = 0;                    // the smallest of the throws at 40 and 60 (0.3-0.7 s pulls)
     float hold_angle_deg = 0;
     float hold_radius_m = 0;
     float hold_mph = 0;
@@ -159,8 +163,12 @@ float stop_from_60(int car, int mode, bool handbrake);
 // Steady full-steer cornering at `mph`: the lateral acceleration in g, the largest drift angle
 // and the lowest the car's up axis came.
 void corner_steadily(int car, int mode, float mph, float& g, float& slide, float& upright);
-// A handbrake throw at 50 with full steering: the largest drift angle within 1 s, the speed lost.
-void handbrake_entry(int car, int mode, float& yaw, float& loss);
+// A handbrake throw at `mph` with full steering and a pull of `pull` s: the largest drift angle
+// within 1 s, the share of the speed lost.
+void handbrake_entry(int car, int mode, float& yaw, float& loss, float mph = 50, float pull = kEntryPull);
+// The smallest drift angle the throws at 40 and 60 with pulls of 0.3, 0.5 and 0.7 s reach: a
+// throw that works only at one speed and one pull is not one a player can rely on.
+float handbrake_entry_worst(int car, int mode);
 // The feedback driver's held drift (handbrake entry, then throttle and counter-steer toward 35°),
 // then the exit: steering straight and easing off.
 void hold_and_exit(int car, int mode, Figures& f);

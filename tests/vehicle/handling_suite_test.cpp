@@ -39,8 +39,12 @@ TEST_P(HandlingSuite, AHandbrakeThrowTurnsTheCarAwayFromItsPath) {
     const CarCase c = GetParam();
     float yaw = 0, loss = 1;
     handbrake_entry(c.car, 0, yaw, loss);
-    EXPECT_GE(yaw, c.rear_driven ? 12.0f : 2.0f) << "drift angle within 1 s, degrees";
-    EXPECT_LE(loss, 0.35f) << "share of the speed lost";
+    EXPECT_GE(yaw, c.rear_driven ? 18.0f : 2.0f) << "drift angle within 1 s, degrees";
+    EXPECT_LE(loss, 0.3f) << "share of the speed lost";
+    // Not only the one throw: every speed and pull a player uses turns a rear-driven car.
+    if (c.rear_driven) {
+        EXPECT_GE(handbrake_entry_worst(c.car, 0), 13.0f) << "weakest throw at 40 and 60, 0.3-0.7 s pulls";
+    }
 }
 
 TEST_P(HandlingSuite, ARearDrivenCarHoldsADriftAndLetsGoOfItWithoutSpinning) {
@@ -62,6 +66,20 @@ TEST_P(HandlingSuite, FullLockWithThrottleAtNinetyDoesNotSpin) {
     EXPECT_LT(angle, 60.0f) << "largest drift angle";
     EXPECT_LE(recover, 1.5f) << "s to recover after letting the steering go";
 }
+
+// The first-run car in each of the six grip modes: a planted or a loose mode alike lets the
+// car straighten once the steering is let go.
+class HandlingGripModes : public testing::TestWithParam<int> {};
+
+TEST_P(HandlingGripModes, FullLockWithThrottleAtNinetyRecoversInEveryGripMode) {
+    float angle = 0, recover = kNever;
+    full_lock_at_speed(2, GetParam(), angle, recover);
+    EXPECT_LT(angle, 60.0f) << "largest drift angle";
+    EXPECT_LE(recover, 1.5f) << "s to recover after letting the steering go";
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstRunCar, HandlingGripModes, testing::Range(0, 6),
+                         [](const auto& p) { return "Mode" + std::to_string(p.param); });
 
 INSTANTIATE_TEST_SUITE_P(Cars, HandlingSuite,
                          testing::Values(CarCase{"Car0FrontDriven", 0, false}, CarCase{"Car1", 1, true},

@@ -34,6 +34,16 @@
 //     forward grip brakes at full strength, and the combined slip takes over over the next
 //     peak's worth of slip as it locks. The sideways force gets what the friction ellipse
 //     leaves the longitudinal one.
+//   Sliding. A tyre with `slide_turn` turns its force, past kSlideStart (2) and over the next
+//     kSlideTurn (2) reference peaks of combined slip (a slip ratio of kSlidePeakRatio, 0.4,
+//     and a slip angle of kSlidePeakAngle, 0.088 rad: the drift curves' peaks, whatever the
+//     curve of the moment), from the slip vector's direction to the direction the contact
+//     really slides: a rear wheel spun up in a drift pushes the car along its path
+//     and gives up side force, a locked one gives up nearly all of it. Front tyres without it
+//     keep steering through a wheelspin. Continuous in the combined slip: no threshold.
+//   Letting go. A braked tyre whose curve is below full grip (the handbrake's case) gives up
+//     `let_go_grip` of its sideways grip in proportion to how far the curve's peak lies below
+//     kFullGripPeak; rear tyres with it swing the tail out of a throw while the front steer.
 //   Spin limit. The motor's torque fades out as the contact's slip speed in its direction
 //     reaches kMaxSpinSlip (24 m/s, over the last kSpinSlipFade, 4 m/s): a drifting car's rear
 //     wheels spin about that much, and grip back within a moment of the slide ending. Near
@@ -95,6 +105,13 @@ struct WheelHit {
     /* curve is what a car controller rewrites every step; this stays with the wheel, so a car */   \
     /* can carry wider tyres on one axle (rear-driven cars do, to stay steady through a corner). */ \
     FIELD(float, sideways_grip, 1)                                                                  \
+    /* The share of its sideways grip a braked tyre gives up as its curve falls from full grip */   \
+    /* to nothing (0 keeps it all): a car's rear tyres let go under the handbrake, the front steer */ \
+    FIELD(float, let_go_grip, 0)                                                                    \
+    /* How far the tyre's force turns from its combined slip toward the way it really slides */     \
+    /* once past its peak, 0..1: rear tyres that turn give the tail up to the throttle and the */     \
+    /* handbrake; front tyres that do not keep steering through a wheelspin. */                       \
+    FIELD(float, slide_turn, 0)                                                                     \
     /* Inputs, read each physics step. */                                                           \
     FIELD(float, motor_torque, 0) /* N·m, the sign is the direction */                              \
     FIELD(float, brake_torque, 0) /* N·m, ≥ 0 */                                                    \
@@ -116,6 +133,10 @@ public:
     static constexpr float kSpinSlipFade = 4;
     static constexpr float kMaxSpinRatio = 1.5f;
     static constexpr float kSpinRatioFade = 0.5f;
+    static constexpr float kSlidePeakRatio = 0.4f;
+    static constexpr float kSlidePeakAngle = 0.088f;
+    static constexpr float kSlideStart = 2;
+    static constexpr float kSlideTurn = 2;
     static constexpr int kSpinSubsteps = 4;
     static constexpr float kStopFraction = 0.5f;
 

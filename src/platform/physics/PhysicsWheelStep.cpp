@@ -20,6 +20,33 @@ float sign_of(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 // exceeds the force that would stop the slip within the step for the mass the wheel carries.
 constexpr float kStop = PhysicsWheel::kStopFraction;
 
+// How far below kFullGripPeak, as a share of it, a sideways curve's peak lies when its tyre
+// turns all of `slide_turn` to its slide: a drift or handbrake curve (peak 7 and below) turns
+// it all, a planted one (12 and above) none.
+constexpr float kSlideGripSpan = 0.4f;
+
+// The share of a tyre's force along one of its slips once it slides past its peak. `mine` and
+// `rho` are that slip and the combined slip, each over its curve's peak slip; `mine_v` and
+// `other_v` are the contact's sliding speeds along that slip and across it, m/s; `sliding` is
+// how far the contact slides, as a combined slip over fixed reference slips (kSlidePeakRatio,
+// kSlidePeakAngle), so a curve drawn with a sharp peak does not count as sliding sooner. Within
+// the peak the share is the slip's own part of the combined slip. A tyre that turns (`turn` >
+// 0) turns it, from kSlideStart to kSlideStart + kSlideTurn of `sliding`, toward the slip's
+// part of the real sliding speed, because rubber sliding on the road pulls against the way it
+// slides: a locked rear wheel gives up its side force and one spun up in a slide pushes along
+// it. How far it turns follows how far the contact slides, not one slip alone.
+float slide_share(float mine, float rho, float mine_v, float other_v, float sliding, float turn) {
+    const float drawn = mine / rho;
+    const float speed = std::hypot(mine_v, other_v);
+    if (!(speed > 1e-4f) || !(turn > 0)) return drawn;
+    const float past = std::clamp((sliding - PhysicsWheel::kSlideStart) / PhysicsWheel::kSlideTurn, 0.0f, 1.0f);
+    return drawn + (mine_v / speed - drawn) * past * turn;
+}
+
+float sliding_of(float kappa, float alpha) {
+    return std::hypot(kappa / PhysicsWheel::kSlidePeakRatio, alpha / PhysicsWheel::kSlidePeakAngle);
+}
+
 struct LongitudinalTyre {
     const FrictionCurve& curve;
     float grip;        // load × friction scale, for driving
@@ -33,6 +60,9 @@ struct LongitudinalTyre {
     float move_gain;   // the carried mass the contact's motion meets, body turning included / dt
     float peak_kappa;  // the slip ratio of the curve's peak (0: no combined slip)
     float lateral;     // the slip angle over its own curve's peak slip
+    float side_speed;  // the contact's sideways sliding speed, m/s
+    float turn;        // how far the force turns to the slide past the peak, 0..1
+    float slip_angle;  // rad
 
     // Driving: the wheel turns faster than the ground under it (or the car stands).
     bool driving(float kappa) const { return kappa * (ground_speed < 0 ? -1.0f : 1.0f) > 0; }
@@ -51,7 +81,7 @@ struct LongitudinalTyre {
             const float b = drive ? 1.0f : std::clamp(x - 1, 0.0f, 1.0f);
             const float rho = std::sqrt(x * x + lateral * lateral);
             if (b > 0 && rho > 1) {
-                share = 1 + (x / rho - 1) * b;
+                share = 1 + (slide_share(x, rho, std::fabs(slip_speed), side_speed, sliding_of(kappa, slip_angle), turn) - 1) * b;
                 read = read + (rho * peak_kappa - read) * b;
             }
         }
@@ -188,7 +218,14 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     // of full grip the forward force gets (see PhysicsWheel.h).
     const float side_peak = sideways_friction.peak();
     const float side_level = side_peak > 0 ? kSidewaysGripMax * side_peak / (side_peak + kSidewaysGripHalf) : 0;
-    const float side_gain = side_peak > 0 ? side_level / side_peak * std::max(finite_or(sideways_grip, 1), 0.0f) : 0;
+    // A braked tyre let go (its curve below full grip, as under the handbrake) gives up
+    // `let_go_grip` of its sideways grip as the curve falls toward nothing: rear tyres that
+    // carry it swing the tail out while the front ones steer on. Unbraked, in a held slide, it
+    // keeps its grip, so the throttle and not the tyre decides how far the tail goes.
+    const bool braked = finite_or(brake_torque, 0) > 0;
+    const float let_go = braked ? std::clamp(finite_or(let_go_grip, 0), 0.0f, 1.0f) : 0.0f;
+    const float held = 1 - let_go * (1 - std::clamp(side_peak / kFullGripPeak, 0.0f, 1.0f));
+    const float side_gain = side_peak > 0 ? side_level / side_peak * std::max(finite_or(sideways_grip, 1), 0.0f) * held : 0;
     const float traction = std::max(kTractionFloor, std::pow(std::min(1.0f, side_peak / kFullGripPeak), kTractionExponent));
     // Peak slips in physical units, for the combined slip.
     const float peak_alpha = std::max(finite_or(sideways_friction.extremum_slip, 0), 0.0f) * kSidewaysSlipUnit;
@@ -196,12 +233,18 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     const bool combined = peak_alpha > 0 && peak_kappa > 0;
     const float y = combined ? std::fabs(alpha) / peak_alpha : 0;
 
+    // A tyre turns its force to its slide only as far as its curve lies below full grip (a
+    // drift or handbrake curve): on a planted curve it pulls along its slips, so a car thrown
+    // sideways by full lock and throttle comes back straight when the driver lets it.
+    const float below_full = 1 - std::clamp(side_peak / kFullGripPeak, 0.0f, 1.0f);
+    const float turn = std::clamp(finite_or(slide_turn, 0), 0.0f, 1.0f) * std::min(1.0f, below_full / kSlideGripSpan);
+
     // 6-7. Spin and longitudinal force, implicit in sub-steps; brakes hold but never reverse.
     const LongitudinalTyre tyre{forward_friction, grip_load * kLongitudinalFrictionScale,
                                 grip_load * kLongitudinalFrictionScale * traction,
                                 r, v_long, dot(v_now, f),
                                 dot(pull, f), std::max(std::fabs(v_long), kMinLongitudinalSpeed), stop_gain, move_long,
-                                combined ? peak_kappa : 0, y};
+                                combined ? peak_kappa : 0, y, std::fabs(v_lat), turn, alpha};
     const float inertia = spin_inertia();
     const float motor = finite_or(motor_torque, 0);
     const float brake = std::max(finite_or(brake_torque, 0), 0.0f);
@@ -241,7 +284,7 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
         const float b = tyre.driving(kappa) ? 1.0f : std::clamp(xk - 1, 0.0f, 1.0f);
         const float rho = std::sqrt(xk * xk + y * y);
         if (b > 0 && rho > 1) {
-            side_share = 1 + (y / rho - 1) * b;
+            side_share = 1 + (slide_share(y, rho, std::fabs(v_lat), std::fabs(spin_ * r - v_long), sliding_of(kappa, alpha), tyre.turn) - 1) * b;
             side_read = side_read + (rho * peak_alpha - side_read) * b;
         }
     }

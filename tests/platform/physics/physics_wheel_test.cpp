@@ -216,6 +216,77 @@ TEST(GroundTyreGrip, ScalesTheSidewaysAndTheBrakingForce) {
     EXPECT_NEAR(none.height, full.height, 0.005f);
 }
 
+// The rear tyres alone grip sideways while the car slides 30 degrees; how much of that slide
+// they take back in 6 steps, with the rear wheels rolling, spun up by the motor or braked, for
+// tyres that turn their force to the slide past the peak or not, and that let go under a brake
+// or not.
+struct RearSlide {
+    float motor = 0;
+    float brake = 0;
+    float slide_turn = 0;
+    float let_go = 0;
+};
+
+float rear_slide_pull(const RearSlide& c, FrictionCurve curve = {1.1f, 3, 1, 2, 1.5f}) {
+    PhysicsRig rig;
+    add_ground(rig.scene(), 2000, 40, "Road");
+    TestCar car = build_test_car(rig.scene(), {0, kCarRideHeight, -900}, {}, false);
+    for (PhysicsWheel* w : car.wheels) w->sideways_friction = curve;
+    for (int i = 0; i < 2; ++i) car.wheels[i]->sideways_friction = {0, 0, 0, 0, 0};
+    for (int i = 2; i < 4; ++i) {
+        car.wheels[i]->slide_turn = c.slide_turn;
+        car.wheels[i]->let_go_grip = c.let_go;
+    }
+    rig.run_seconds(1);
+    car.body->set_velocity({7, 0, 12});
+    car.body->set_angular_velocity({});
+    for (int i = 2; i < 4; ++i) {
+        car.wheels[i]->motor_torque = c.motor;
+        car.wheels[i]->brake_torque = c.brake;
+    }
+    rig.run_frames(6);   // the rear wheels spin up, or slow under the brake
+    const float before = car.body->velocity().x;
+    rig.run_frames(6);
+    return before - car.body->velocity().x;
+}
+
+TEST(PhysicsWheelSlide, SpunUpPastItsPeakATurningTyreGivesUpSideForceAndAPlainOneKeepsIt) {
+    const float rolling = rear_slide_pull({});
+    ASSERT_GT(rolling, 0.1f) << "rolling, the rear tyres pull the slide back";
+    EXPECT_NEAR(rear_slide_pull({0, 0, 1}), rolling, 0.05f * rolling) << "rolling, turning changes nothing";
+    const float plain = rear_slide_pull({1500, 0, 0});
+    const float turning = rear_slide_pull({1500, 0, 1});
+    // Read over its own peak slip the spun-up tyre keeps most of its pull; turned to the way it
+    // slides it keeps well under that, and the throttle holds a drift's angle.
+    EXPECT_GT(plain / rolling, 0.75f);
+    EXPECT_LT(turning / plain, 0.85f);
+    EXPECT_GT(turning / rolling, 0.2f) << "it still pulls";
+}
+
+TEST(PhysicsWheelSlide, OnAPlantedCurveASpunUpTyreKeepsPullingAlongItsSlips) {
+    // A planted curve (peak 20, well above full grip) keeps the slip vector's direction however
+    // far the wheel spins, so a car thrown sideways by full lock comes back when let go; a drift
+    // curve, the default here, turns.
+    const FrictionCurve planted{1, 4, 1, 2, 5};
+    const float plain = rear_slide_pull({1500, 0, 0}, planted);
+    ASSERT_GT(plain, 0.1f);
+    EXPECT_NEAR(rear_slide_pull({1500, 0, 1}, planted), plain, 0.05f * plain);
+}
+
+TEST(PhysicsWheelSlide, BrakedWithItsCurveLetGoATyreThatLetsGoGivesUpItsSideGrip) {
+    // The handbrake's curve (stiffness 1, a fifth of full grip): braked, a tyre that lets go
+    // keeps about that fifth; unbraked it keeps its grip whatever it carries.
+    const FrictionCurve let_go_curve{1.3f, 2.5f, 1, 2, 1};
+    const float kept = rear_slide_pull({0, 600, 1, 0}, let_go_curve);
+    const float given_up = rear_slide_pull({0, 600, 1, 1}, let_go_curve);
+    ASSERT_GT(kept, 0.05f);
+    EXPECT_LT(given_up / kept, 0.5f);
+    EXPECT_NEAR(rear_slide_pull({0, 0, 1, 1}, let_go_curve), rear_slide_pull({0, 0, 1, 0}, let_go_curve), 0.02f);
+    // At full grip there is nothing to let go of.
+    const FrictionCurve full{1.1f, 3, 1, 2, 4};
+    EXPECT_NEAR(rear_slide_pull({0, 600, 1, 1}, full), rear_slide_pull({0, 600, 1, 0}, full), 0.02f);
+}
+
 TEST(PhysicsWheelSpin, OffTheGroundMotorSpinsAndBrakeStopsWithoutReversing) {
     PhysicsRig rig;
     TestCar car = build_test_car(rig.scene(), {0, 50, 0}, {}, false);
@@ -343,7 +414,7 @@ TEST(PhysicsWheelFields, ReachableByTheirRegisteredNames) {
     EXPECT_NEAR(info->field("load")->get(w).get<float>(), w.load(), 1e-3f);
     for (const char* f : {"rpm", "sideways_slip", "forward_slip", "center", "radius", "mass", "wheel_damping_rate",
                           "suspension_distance", "force_app_point_distance", "motor_torque", "brake_torque", "steer_angle",
-                          "sprung_mass"})
+                          "sprung_mass", "sideways_grip", "let_go_grip", "slide_turn"})
         EXPECT_NE(info->field(f), nullptr) << f;
     info->field("sideways_friction")->set(w, Json{{"extremum_slip", 1.1}, {"stiffness", 4}}, RefResolver::none());
     EXPECT_FLOAT_EQ(w.sideways_friction.extremum_slip, 1.1f);
