@@ -51,7 +51,7 @@ class Picture:
         r, g, b = self.rgb(x, y)
         luma = (r * 299 + g * 587 + b * 114) // 1000
         spread = max(r, g, b) - min(r, g, b)
-        if b > r + 60 and b > g + 20 and luma < 140:
+        if b > r + 40 and b > g + 30 and luma < 140:  # dark blue in the shade too
             return "car"
         if luma < 64 and spread < 14:
             return "tyre"
