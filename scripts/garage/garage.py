@@ -567,8 +567,9 @@ def settings_panel():
         "Panel/Title": {"components": [{"type": "Text", "text": "SETTINGS"}]},
         "Panel/Subtitle": {"components": [{"type": "Text", "text": "GARAGE"}]},
         "Panel/Resume/Label": {"components": [{"type": "Text", "text": "BACK"}]},
-        # The garage has no map to restart.
+        # The garage has no map to restart or leave.
         "Panel/Restart": {"active": False},
+        "Panel/Garage": {"active": False},
     }}
 
 

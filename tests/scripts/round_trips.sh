@@ -1,8 +1,8 @@
 #!/bin/bash
 # Ten round trips through the game with ads on: the garage's DRIVE into City, RESTART from the
-# pause menu, and back to the garage. Nothing a scene made may outlive it: after the first trip
-# the live objects and the mixer's live sources read the same on every arrival in the garage
-# and in City. Usage: round_trips.sh DRIFTLINE SOURCE_DIR
+# pause menu, and back to the garage with the pause menu's GARAGE. Nothing a scene made may
+# outlive it: after the first trip the live objects and the mixer's live sources read the same
+# on every arrival in the garage and in City. Usage: round_trips.sh DRIFTLINE SOURCE_DIR
 set -u
 driftline=$1
 src=$2
@@ -26,8 +26,10 @@ fail() { echo "round_trips: $*"; sed 's/^/  out: /' "$tmp/out.txt" | head -40; s
         echo "click /Features/PauseMenu/Panel/Restart"
         echo "seconds 3"
         echo "stats"
-        echo "load Garage"
-        echo "frames 30"
+        echo "key press Escape"
+        echo "frames 2"
+        echo "click /Features/PauseMenu/Panel/Garage"
+        echo "seconds 3"
         echo "stats"
     done
 } >"$tmp/script.txt"
