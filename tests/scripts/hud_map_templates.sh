@@ -15,7 +15,8 @@ fail() { echo "hud_map_templates: $*"; sed "s/^/  output: /" "$tmp/out.txt" | he
 mkdir -p "$tmp/content/scenes"
 ln -s "$src/content/templates" "$tmp/content/templates"
 ln -s "$src/content/fonts" "$tmp/content/fonts"
-cp "$src/content/scenes/Bos.json" "$tmp/content/scenes/"
+# The game's own scenes beside the small map: the pause menu's buttons name the garage.
+ln -s "$src/content/scenes/"*.json "$tmp/content/scenes/"
 
 # map.py [LEFT_OUT]: the small map, without the root object LEFT_OUT.
 cat >"$tmp/map.py" <<'PY'
