@@ -93,10 +93,12 @@ struct PrecipitationDraw {
     Vec3 velocity;               // metres per second, where every drop is headed
     float size = 0.02f;
     float length = 0.5f;
+    float splash_size = 0.14f;  // drops whose seed is 2 or more are splashes of this width
     Color color;
 };
 
-// A drop as the GPU reads it: world position and a 0..1 number of its own.
+// A drop as the GPU reads it: world position and a 0..1 number of its own (a splash: 2 plus
+// its 0..1 age).
 struct DropInstance {
     Vec3 position;
     float seed = 0;
@@ -135,6 +137,7 @@ struct FramePlan {
     std::vector<MeshDraw> shadow_casters;
     std::vector<SkinnedDraw> skinned;              // opaque ones, drawn after the opaque meshes
     std::vector<SkinnedDraw> skinned_transparent;  // drawn after the transparent meshes
+    std::vector<SkinnedDraw> skinned_casters;      // opaque ones inside the sun's box, into the shadow map
     std::vector<Mat4> bone_palette;
     std::vector<EffectVertex> blended;   // alpha blended: smoke, trails, blob shadows
     std::vector<EffectVertex> additive;  // added: flares

@@ -65,6 +65,7 @@ void FramePlanner::prepare(const Scene& scene, int window_width, int window_heig
     plan.additive.clear();
     plan.skinned.clear();
     plan.skinned_transparent.clear();
+    plan.skinned_casters.clear();
     plan.bone_palette.clear();
     plan.drops.clear();
     plan.precipitation.clear();
@@ -87,10 +88,11 @@ void FramePlanner::prepare(const Scene& scene, int window_width, int window_heig
     count(plan);
 }
 
-// Skinned meshes are drawn one by one with their own stretch of the bone palette; they cast no
-// shadow-map shadow (the figures using them sit inside other geometry).
+// Skinned meshes are drawn one by one with their own stretch of the bone palette; the opaque
+// ones cast into the shadow map like other meshes, also from outside the view.
 void FramePlanner::plan_skinned(const Scene& scene, FramePlan& plan) const {
     const Frustum view(plan.camera.view_projection);
+    const Frustum light(plan.shadow.view_projection);
     const Vec3 eye = plan.camera.position;
     for (SkinnedSurface* s : render_registry().skinned.items()) {
         if (&s->game_object().scene() != &scene || s->game_object().destroying()) continue;
@@ -103,15 +105,18 @@ void FramePlanner::plan_skinned(const Scene& scene, FramePlan& plan) const {
         const Material& m = s->material();
         // A fully clear material shows nothing, so it costs nothing either.
         const bool invisible = m.transparent && m.color.a <= 0 && m.emissive.a <= 0;
-        if (invisible || distance(eye, box.center()) - box.extent().length() > plan.camera.far_clip || !view.intersects(box)) {
+        const bool in_view = !invisible && distance(eye, box.center()) - box.extent().length() <= plan.camera.far_clip && view.intersects(box);
+        const bool casts = plan.shadow.enabled && !m.transparent && light.intersects(box);
+        if (in_view)
+            ++plan.stats.visible_renderers;
+        else
             ++plan.stats.culled_renderers;
-            continue;
-        }
-        ++plan.stats.visible_renderers;
+        if (!in_view && !casts) continue;
         const auto first = static_cast<std::uint32_t>(plan.bone_palette.size());
         plan.bone_palette.insert(plan.bone_palette.end(), palette.begin(), palette.end());
         SkinnedDraw d{skin, s->skin_geometry(), first, static_cast<std::uint32_t>(palette.size()), m.color, m.emissive};
-        (m.transparent ? plan.skinned_transparent : plan.skinned).push_back(std::move(d));
+        if (casts) plan.skinned_casters.push_back(d);
+        if (in_view) (m.transparent ? plan.skinned_transparent : plan.skinned).push_back(std::move(d));
     }
 }
 
@@ -310,6 +315,8 @@ void FramePlanner::count(FramePlan& plan) const {
             ++s.skinned_draws;
             s.triangles += static_cast<long long>(d.mesh->triangle_count());
         }
+    s.draw_calls += static_cast<int>(plan.skinned_casters.size());
+    s.shadow_draw_calls += static_cast<int>(plan.skinned_casters.size());
     if (plan.has_camera && plan.environment.sky) ++s.draw_calls;
     if (!plan.blended.empty()) ++s.draw_calls;
     if (!plan.additive.empty()) ++s.draw_calls;

@@ -106,6 +106,7 @@ void GlRenderer::shadow_pass(const FramePlan& plan) {
     depth_program_.use();
     depth_program_.set("u_view_projection", plan.shadow.view_projection);
     draw_meshes(plan.shadow_casters);
+    draw_skinned_depth(plan);
     glDisable(GL_POLYGON_OFFSET_FILL);
     check("shadow pass");
 }

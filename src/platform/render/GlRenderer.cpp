@@ -18,6 +18,7 @@ GlRenderer::GlRenderer() {
     mesh_program_ = GlProgram("mesh", s::mesh_vertex, s::mesh_fragment);
     skinned_program_ = GlProgram("skinned mesh", s::skinned_vertex, s::mesh_fragment);
     depth_program_ = GlProgram("shadow", s::depth_vertex, s::depth_fragment);
+    skinned_depth_program_ = GlProgram("skinned shadow", s::skinned_depth_vertex, s::depth_fragment);
     sky_program_ = GlProgram("sky", s::fullscreen_vertex, s::sky_fragment);
     effect_program_ = GlProgram("effect", s::effect_vertex, s::effect_fragment);
     present_program_ = GlProgram("present", s::fullscreen_vertex, s::present_fragment);

@@ -61,6 +61,7 @@ private:
     void drop_unused_skins();
     // Leaves the mesh program in use afterwards.
     void draw_skinned(const FramePlan& plan, const std::vector<SkinnedDraw>& draws);
+    void draw_skinned_depth(const FramePlan& plan);
     void use_lit_program(GlProgram& p, const FramePlan& plan);
     // Passes.
     void shadow_pass(const FramePlan& plan);
@@ -72,7 +73,7 @@ private:
     GLuint ui_texture(const DrawList2D& ui, std::uint32_t id);
     void check(const char* pass);
 
-    GlProgram mesh_program_, skinned_program_, depth_program_, sky_program_, effect_program_, present_program_, ui_program_;
+    GlProgram mesh_program_, skinned_program_, depth_program_, skinned_depth_program_, sky_program_, effect_program_, present_program_, ui_program_;
     Target scene_, resolved_, present_;
     GLuint shadow_fbo_ = 0, shadow_map_ = 0;
     int shadow_size_ = 0;

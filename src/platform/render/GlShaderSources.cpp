@@ -147,6 +147,20 @@ void main() {
 }
 )";
 
+// Skinned meshes into the shadow map: the same palette blend, only the position.
+const char* const skinned_depth_vertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 9) in vec4 a_bones;
+layout(location = 10) in vec4 a_weights;
+uniform mat4 u_bones[32];
+uniform mat4 u_view_projection;
+void main() {
+    mat4 skin = u_bones[int(a_bones.x)] * a_weights.x + u_bones[int(a_bones.y)] * a_weights.y +
+                u_bones[int(a_bones.z)] * a_weights.z + u_bones[int(a_bones.w)] * a_weights.w;
+    gl_Position = u_view_projection * skin * vec4(a_position, 1.0);
+}
+)";
+
 const char* const depth_fragment = R"(#version 330 core
 void main() {}
 )";

@@ -7,6 +7,7 @@ extern const char* const mesh_vertex;
 extern const char* const mesh_fragment;
 extern const char* const skinned_vertex;
 extern const char* const depth_vertex;
+extern const char* const skinned_depth_vertex;
 extern const char* const depth_fragment;
 extern const char* const fullscreen_vertex;
 extern const char* const sky_fragment;

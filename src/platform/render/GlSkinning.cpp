@@ -81,4 +81,19 @@ void GlRenderer::draw_skinned(const FramePlan& plan, const std::vector<SkinnedDr
     use_lit_program(mesh_program_, plan);
 }
 
+void GlRenderer::draw_skinned_depth(const FramePlan& plan) {
+    if (plan.skinned_casters.empty()) return;
+    skinned_depth_program_.use();
+    skinned_depth_program_.set("u_view_projection", plan.shadow.view_projection);
+    const GLint bones = skinned_depth_program_.uniform("u_bones");
+    for (const SkinnedDraw& d : plan.skinned_casters) {
+        if (!d.skin || d.skin->mesh.indices.empty() || d.bone_count == 0 || d.bone_count > kMaxSkinBones) continue;
+        GpuSkin& g = gpu_skin(d.skin);
+        glUniformMatrix4fv(bones, static_cast<GLsizei>(d.bone_count), GL_FALSE, plan.bone_palette[d.first_bone].data());
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+}
+
 }  // namespace dl

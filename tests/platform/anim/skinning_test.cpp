@@ -2,7 +2,11 @@
 
 #include "anim/Skinning.h"
 #include "anim_world.h"
+#include "kit/Cases.h"
 #include "kit/LogCapture.h"
+#include "render/Camera.h"
+#include "render/FramePlanner.h"
+#include "render/Quality.h"
 
 namespace dl {
 namespace {
@@ -69,6 +73,51 @@ TEST(Skinning, BadPieceListsAreReportedOnceAndNothingIsDrawn) {
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("piece_bones[2] is 7"), std::string::npos) << log.lines[0];
 }
+
+// A figure casts into the shadow map like any opaque mesh: also from behind the camera, as long
+// as it stands in the sun's box, and not when the quality level has no shadow map.
+struct ShadowCase : test::Named {
+    int quality;
+    Vec3 figure;
+    bool transparent;
+    std::size_t drawn, casters;
+};
+
+class FigureShadows : public testing::TestWithParam<ShadowCase> {};
+
+TEST_P(FigureShadows, OpaqueFiguresCastIntoTheShadowMap) {
+    const ShadowCase c = GetParam();
+    set_quality_level(c.quality);
+    test::EngineWorld world({"anim"});
+    world.scene().create_object("Camera").add_component<Camera>();
+    anim_world::Arm arm(world);
+    arm.figure->transform().set_position(c.figure);
+    auto material = std::make_shared<Material>();
+    material->transparent = c.transparent;
+    arm.skin->set_material(material);
+    arm.wake();
+    world.frames(1);
+    FramePlanner planner;
+    FramePlan plan;
+    planner.prepare(world.scene(), 1280, 720, plan);
+    set_quality_level(3);
+    EXPECT_EQ(plan.skinned.size() + plan.skinned_transparent.size(), c.drawn);
+    ASSERT_EQ(plan.skinned_casters.size(), c.casters);
+    EXPECT_EQ(plan.stats.shadow_draw_calls, static_cast<int>(c.casters));
+    if (c.casters == 0) return;
+    // The caster draws with the figure's own stretch of the palette.
+    const SkinnedDraw& d = plan.skinned_casters[0];
+    ASSERT_EQ(d.bone_count, arm.skin->palette().size());
+    ASSERT_LE(d.first_bone + d.bone_count, plan.bone_palette.size());
+    EXPECT_EQ(plan.bone_palette[d.first_bone].data()[12], arm.skin->palette()[0].data()[12]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FigureShadows, testing::Values(
+    ShadowCase{"ahead_with_shadow_map", 3, {0, 0, 8}, false, 1, 1},
+    ShadowCase{"behind_the_camera", 3, {0, 0, -4}, false, 0, 1},
+    ShadowCase{"no_shadow_map", 0, {0, 0, 8}, false, 1, 0},
+    ShadowCase{"see_through", 3, {0, 0, 8}, true, 1, 0}),
+    test::case_name);
 
 }  // namespace
 }  // namespace dl
