@@ -2,7 +2,8 @@
 // The map's weather: every frame it switches on the sounds and the falling effect of the named
 // weather, switches the others off, and keeps the active effect hovering over the player car so
 // that it always falls around the driver. A name other than the three leaves everything as the
-// scene authored it.
+// scene authored it. The car's body box shelters the drops (none fall inside the cabin), and
+// rain splashes on the ground found under the car.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/GameObject.h"
 #include "core/Ref.h"
 #include "core/Transform.h"
+#include "physics/PrimitiveColliders.h"
 
 #define WEATHER_SYSTEM_FIELDS(FIELD)                                                                  \
     FIELD(std::vector<dl::Ref<dl::GameObject>>, Audios) /* sunny, rain, snow, and one in every weather */ \
@@ -37,6 +39,8 @@ private:
     // Writes the six objects' states in their order, then moves the effect (if any) over the car.
     void Weathering(const bool (&audios)[4], const bool (&prefabs)[2], int effect, float height);
     void SetActive(std::vector<dl::Ref<dl::GameObject>>& list, int index, const char* field, bool on);
+    void ShelterAndGround(dl::GameObject& effect) const;
 
     dl::Ref<dl::Transform> Playing;
+    dl::Ref<dl::BoxCollider> CarBox;
 };

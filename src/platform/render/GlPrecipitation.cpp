@@ -18,14 +18,29 @@ uniform float u_size;
 uniform float u_length;
 uniform float u_pixel;
 uniform int u_streaks;
+uniform float u_splash_size;
 out vec2 v_corner;
 out vec3 v_world;
 out float v_fade;
+flat out int v_splash;
 void main() {
     vec2 corner = vec2((gl_VertexID & 1) == 0 ? -1.0 : 1.0, (gl_VertexID & 2) == 0 ? -1.0 : 1.0);
     vec3 p = i_drop.xyz;
     float seed = i_drop.w;
     float dist = distance(p, u_camera_position);
+    v_corner = corner;
+    // A splash (its seed is 2 plus its age): a low crown standing on the ground, widening and
+    // fading as it ages.
+    v_splash = seed >= 2.0 ? 1 : 0;
+    if (v_splash != 0) {
+        float age = clamp(seed - 2.0, 0.0, 1.0);
+        float w = max(u_splash_size * (0.35 + 0.65 * sqrt(age)), dist * u_pixel);
+        v_fade = (1.0 - age) * smoothstep(0.4, 2.5, dist);
+        vec3 world = p + u_camera_right * (corner.x * 0.5 * w) + vec3(0.0, 1.0, 0.0) * ((corner.y + 1.0) * 0.3 * w);
+        v_world = world;
+        gl_Position = u_view_projection * vec4(world, 1.0);
+        return;
+    }
     // Thinner than a pixel would flicker: widen to one pixel and fade by as much instead.
     float wanted = u_streaks != 0 ? u_size : u_size * (0.6 + 0.8 * seed);
     float width = max(wanted, dist * u_pixel);
@@ -41,7 +56,6 @@ void main() {
     } else {
         world = p + (u_camera_right * corner.x + u_camera_up * corner.y) * (0.5 * width);
     }
-    v_corner = corner;
     v_world = world;
     gl_Position = u_view_projection * vec4(world, 1.0);
 }
@@ -51,6 +65,7 @@ const char* const fragment_source = R"(#version 330 core
 in vec2 v_corner;
 in vec3 v_world;
 in float v_fade;
+flat in int v_splash;
 uniform vec3 u_color;
 uniform float u_alpha;
 uniform int u_streaks;
@@ -61,7 +76,12 @@ uniform vec3 u_camera_position;
 out vec4 o_color;
 void main() {
     float a;
-    if (u_streaks != 0) {
+    if (v_splash != 0) {
+        // The crown: an arc open at the top, brightest along its rim.
+        float r = length(vec2(v_corner.x, v_corner.y + 1.0) * vec2(1.0, 0.5));
+        if (r >= 1.0) discard;
+        a = smoothstep(0.45, 0.8, r) * (1.0 - smoothstep(0.85, 1.0, r)) * 1.6;
+    } else if (u_streaks != 0) {
         // Bright at the head (corner.y = 1 is downstream), fading up the tail.
         a = (1.0 - abs(v_corner.x)) * smoothstep(-1.0, 0.6, v_corner.y) * (1.0 - smoothstep(0.85, 1.0, v_corner.y));
     } else {
@@ -131,6 +151,7 @@ void GlPrecipitationPass::draw(const FramePlan& plan) {
         program_.set("u_velocity", d.velocity);
         program_.set("u_size", d.size);
         program_.set("u_length", d.length);
+        program_.set("u_splash_size", d.splash_size);
         program_.set("u_color", d.color);
         program_.set("u_alpha", d.color.a);
         glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(DropInstance),

@@ -59,6 +59,92 @@ Vec3 Precipitation::box_max() const {
 
 void Precipitation::update() { simulate(time().delta()); }
 
+void Precipitation::set_ground(float y) {
+    has_ground_ = true;
+    ground_y_ = y;
+}
+
+void Precipitation::clear_ground() {
+    has_ground_ = false;
+    splashes_.clear();
+}
+
+void Precipitation::set_shelter(const Transform* where, Vec3 centre, Vec3 box_size) {
+    shelter_ = where;
+    shelter_centre_ = centre;
+    shelter_half_ = {std::fabs(box_size.x) * 0.5f, std::fabs(box_size.y) * 0.5f, std::fabs(box_size.z) * 0.5f};
+}
+
+void Precipitation::clear_shelter() { shelter_ = nullptr; }
+
+namespace {
+
+// The shelter in world space, and how far past its faces a drop still reaches into it: a streak
+// drawn centred on its drop is up to 0.65 of its length tall.
+struct ShelterTest {
+    Vec3 origin, right, up, forward, half;
+    bool footprint_only = false;
+    bool inside(Vec3 p) const {
+        const Vec3 d = p - origin;
+        return std::fabs(dot(d, right)) <= half.x && std::fabs(dot(d, forward)) <= half.z &&
+               (footprint_only || std::fabs(dot(d, up)) <= half.y);
+    }
+};
+
+}  // namespace
+
+bool Precipitation::sheltered(Vec3 world) const {
+    if (!shelter_) return false;
+    const Transform& t = *shelter_;
+    const Vec3 pad{size, size + 0.65f * std::max(length, 0.0f), size};
+    const ShelterTest box{t.position() + t.rotation() * shelter_centre_, t.right(), t.up(), t.forward(), shelter_half_ + pad};
+    return box.inside(world);
+}
+
+void Precipitation::append_visible(std::vector<DropInstance>& out) const {
+    if (!shelter_) {
+        out.insert(out.end(), drops_.begin(), drops_.end());
+        out.insert(out.end(), splashes_.begin(), splashes_.end());
+        return;
+    }
+    const Transform& t = *shelter_;
+    const Vec3 pad{size, size + 0.65f * std::max(length, 0.0f), size};
+    ShelterTest box{t.position() + t.rotation() * shelter_centre_, t.right(), t.up(), t.forward(), shelter_half_ + pad};
+    for (const DropInstance& d : drops_)
+        if (!box.inside(d.position)) out.push_back(d);
+    // Nothing splashes on the ground under the car either.
+    box.half = shelter_half_ + Vec3{splash_size, 0, splash_size};
+    box.footprint_only = true;
+    for (const DropInstance& d : splashes_)
+        if (!box.inside(d.position)) out.push_back(d);
+}
+
+void Precipitation::place_splash(DropInstance& s, float age) {
+    const Vec3 c = transform().position();
+    // Evenly over the disc around the object.
+    const float r = std::max(splash_radius, 0.0f) * std::sqrt(next_random());
+    const float a = 6.2831853f * next_random();
+    s.position = {c.x + r * std::cos(a), ground_y_ + 0.02f, c.z + r * std::sin(a)};
+    s.seed = 2 + age;
+}
+
+void Precipitation::simulate_splashes(float dt) {
+    const auto wanted = has_ground_ ? static_cast<std::size_t>(std::clamp(splash_count, 0, kMostDrops)) : 0u;
+    if (splashes_.size() != wanted) {
+        splashes_.resize(wanted);
+        // Of all ages at once, so they do not burst in step.
+        for (DropInstance& s : splashes_) place_splash(s, next_random());
+    }
+    const float step = dt / std::max(splash_life, 0.01f);
+    for (DropInstance& s : splashes_) {
+        const float age = s.seed - 2 + step;
+        if (age >= 1)
+            place_splash(s, age - std::floor(age));
+        else
+            s.seed = 2 + age;
+    }
+}
+
 void Precipitation::fill(Vec3 centre) {
     const float width = 2 * std::max(radius, 0.01f), height = std::max(above + below, 0.01f);
     for (DropInstance& d : drops_) {
@@ -106,6 +192,7 @@ void Precipitation::simulate(float dt) {
         }
         d.position = p;
     }
+    simulate_splashes(dt);
 }
 
 }  // namespace dl

@@ -3,10 +3,15 @@
 // scaled time and drawn together in one instanced draw. The box moves with the object; a drop
 // that leaves it on one side comes back on the other, and one that reaches the bottom starts
 // again at the top somewhere new, so the fall looks the same wherever the object goes.
+// Rain may also splash: short-lived rings on the ground around the object, drawn in the same
+// instanced draw. A shelter (a box moving with a transform, e.g. a car's body) keeps the drops
+// and splashes inside it out of the picture, so none fall through a roof.
 #include <cstdint>
 #include <vector>
 
 #include "core/FieldList.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "render/FramePlan.h"
 #include "render/ListedComponent.h"
 
@@ -26,7 +31,11 @@ enum class PrecipitationStyle { Streaks, Flakes };
     FIELD(float, sway, 0) /* metres per second of side-to-side wandering */                   \
     FIELD(float, size, 0.025f) /* a streak's width or a flake's diameter, metres */           \
     FIELD(float, length, 0.7f) /* a streak's length, metres */                                \
-    FIELD(Color, color, 0.75f, 0.8f, 0.88f, 0.45f)
+    FIELD(Color, color, 0.75f, 0.8f, 0.88f, 0.45f)                                             \
+    FIELD(int, splash_count, 0) /* splashes kept on the ground while a ground is known */     \
+    FIELD(float, splash_radius, 7) /* how far around the object they land, metres */          \
+    FIELD(float, splash_life, 0.3f) /* seconds from a splash to its fading out */             \
+    FIELD(float, splash_size, 0.14f) /* a splash's width at its widest, metres */
 
 class Precipitation final : public ListedComponent<Precipitation, &RenderRegistry::precipitation> {
 public:
@@ -45,11 +54,31 @@ public:
     Vec3 box_min() const;
     Vec3 box_max() const;
 
+    // The splashes; a splash's seed is 2 plus its age (0 new .. 1 gone), which tells the
+    // renderer to draw it as a splash.
+    const std::vector<DropInstance>& splashes() const { return splashes_; }
+    // The height the rain splashes on, found by whoever knows the ground; none: no splashes.
+    void set_ground(float y);
+    void clear_ground();
+    // A box of `box_size` centred on `centre` in `where`'s own axes (its scale left out).
+    void set_shelter(const Transform* where, Vec3 centre, Vec3 box_size);
+    void clear_shelter();
+    bool sheltered(Vec3 world) const;
+    // Appends the drops and splashes to be drawn (all but the sheltered ones).
+    void append_visible(std::vector<DropInstance>& out) const;
+
 private:
     void fill(Vec3 centre);
+    void simulate_splashes(float dt);
+    void place_splash(DropInstance& s, float age);
     float next_random();  // 0..1
 
     std::vector<DropInstance> drops_;
+    std::vector<DropInstance> splashes_;
+    bool has_ground_ = false;
+    float ground_y_ = 0;
+    Ref<const Transform> shelter_;
+    Vec3 shelter_centre_, shelter_half_;
     float clock_ = 0;
     std::uint32_t random_state_;
 };

@@ -1,5 +1,5 @@
 // The falling weather's part of a frame plan: every visible effect's drops, copied as they are
-// stored, and one draw for each effect.
+// stored (less those under a shelter, with the splashes), and one draw for each effect.
 #include "core/GameObject.h"
 #include "core/Scene.h"
 #include "render/FramePlanner.h"
@@ -16,12 +16,13 @@ void FramePlanner::plan_precipitation(const Scene& scene, FramePlan& plan) const
         PrecipitationDraw draw;
         draw.streaks = p->style == PrecipitationStyle::Streaks;
         draw.first_drop = static_cast<std::uint32_t>(plan.drops.size());
-        draw.drop_count = static_cast<std::uint32_t>(p->drops().size());
+        p->append_visible(plan.drops);
+        draw.drop_count = static_cast<std::uint32_t>(plan.drops.size() - draw.first_drop);
         draw.velocity = p->fall_velocity();
         draw.size = p->size;
         draw.length = p->length;
+        draw.splash_size = p->splash_size;
         draw.color = p->color;
-        plan.drops.insert(plan.drops.end(), p->drops().begin(), p->drops().end());
         plan.precipitation.push_back(draw);
     }
 }

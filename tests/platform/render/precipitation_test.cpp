@@ -94,6 +94,87 @@ TEST(Precipitation, TheCountFollowsTheFieldAndIsCapped) {
     EXPECT_EQ(rain.drops().size(), 200000u);
 }
 
+// A car turned 40 degrees under dense rain: no drop is drawn inside its (padded) body box, the
+// drops around it still are, and the splashes lie on the ground around it but not under it.
+TEST(Precipitation, NothingFallsOrSplashesInsideTheShelter) {
+    World w;
+    w.add_camera(0, {0, 3, 0});
+    auto& rain = add_rain(w, {0, 8, 6});
+    rain.count = 20000;
+    rain.radius = 4;
+    rain.below = 9;
+    rain.splash_count = 400;
+    rain.splash_radius = 4;
+    auto& car = w.scene().create_object("Car");
+    car.transform().set_position({0, 0.6f, 6});
+    car.transform().set_rotation(dl::quat_from_euler(0, 40, 0));
+    rain.set_shelter(&car.transform(), {0, 0.2f, 0}, {1.8f, 1.2f, 4.4f});
+    rain.set_ground(0);
+    rain.simulate(0.02f);
+    ASSERT_EQ(rain.splashes().size(), 400u);
+    const dl::FramePlan& plan = w.prepare();
+    ASSERT_EQ(plan.precipitation.size(), 1u);
+    int in_cabin = 0, hidden = 0, splashes = 0;
+    for (const dl::DropInstance& d : rain.drops()) {
+        const dl::Vec3 local = car.transform().inverse_transform_point(d.position) - dl::Vec3{0, 0.2f, 0};
+        if (std::fabs(local.x) < 0.9f && std::fabs(local.y) < 0.6f && std::fabs(local.z) < 2.2f) ++in_cabin;
+        if (rain.sheltered(d.position)) ++hidden;
+    }
+    ASSERT_GT(in_cabin, 20) << "the dense rain must reach the car's box for the test to mean anything";
+    for (const dl::DropInstance& d : plan.drops) {
+        if (d.seed >= 2) {
+            ++splashes;
+            const dl::Vec3 local = car.transform().inverse_transform_point(d.position);
+            EXPECT_FALSE(std::fabs(local.x) < 0.9f && std::fabs(local.z) < 2.2f) << "a splash under the car";
+            EXPECT_NEAR(d.position.y, 0, 0.05f);
+            EXPECT_LE(std::hypot(d.position.x, d.position.z - 6), 4.01f);
+            continue;
+        }
+        const dl::Vec3 local = car.transform().inverse_transform_point(d.position) - dl::Vec3{0, 0.2f, 0};
+        EXPECT_FALSE(std::fabs(local.x) < 0.9f && std::fabs(local.y) < 0.6f && std::fabs(local.z) < 2.2f) << "a drop in the cabin";
+    }
+    EXPECT_EQ(plan.drops.size() - static_cast<std::size_t>(splashes), rain.drops().size() - static_cast<std::size_t>(hidden));
+    EXPECT_GT(splashes, 300) << "most of the disc is open ground";
+    EXPECT_LT(splashes, 400);
+    EXPECT_EQ(plan.stats.precipitation_draws, 1) << "the splashes go in the rain's own draw";
+
+    rain.clear_shelter();
+    rain.clear_ground();
+    rain.simulate(0.02f);
+    EXPECT_EQ(w.prepare().drops.size(), rain.drops().size()) << "no shelter: every drop, and no ground: no splashes";
+}
+
+// A splash ages over its life and starts again somewhere new; the splashes stay of mixed ages.
+TEST(Precipitation, SplashesAgeOverTheirLifeAndComeBackElsewhere) {
+    World w;
+    auto& rain = add_rain(w);
+    rain.splash_count = 50;
+    rain.splash_life = 0.5f;
+    rain.simulate(0.01f);
+    EXPECT_TRUE(rain.splashes().empty()) << "no ground known yet";
+    rain.set_ground(-1);
+    rain.simulate(0);
+    ASSERT_EQ(rain.splashes().size(), 50u);
+    const auto before = rain.splashes();
+    rain.simulate(0.1f);
+    int aged = 0, reborn = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const dl::DropInstance a = before[i], b = rain.splashes()[i];
+        EXPECT_GE(b.seed, 2.0f);
+        EXPECT_LT(b.seed, 3.0f);
+        if (a.seed + 0.2f < 3.0f) {
+            ++aged;
+            EXPECT_NEAR(b.seed - a.seed, 0.2f, 1e-4f);
+            EXPECT_EQ(b.position.x, a.position.x);
+        } else {
+            ++reborn;
+            EXPECT_NE(b.position.x, a.position.x);
+        }
+    }
+    EXPECT_GT(aged, 0);
+    EXPECT_GT(reborn, 0);
+}
+
 TEST(Precipitation, IsOneInstancedDrawForAllItsDropsAndNoneOutOfView) {
     World w;
     w.add_camera();
