@@ -54,6 +54,31 @@ def for_map(script, traffic, start, sun=None, environment=None, path=CITY_FURNIT
     return out
 
 
+# On white snow the driving interface's pale, see-through plates vanish: on a snowy map they are
+# dark and a little less see-through, so the white icons read; elsewhere they stay as they are.
+_GREY, _GREEN = [0.14, 0.17, 0.23, 0.6], [0.1, 0.38, 0.2, 0.62]
+SNOW_PLATES = {
+    "ButtonUI/Left": _GREY, "ButtonUI/Right": _GREY, "ButtonUI/Gas": _GREEN, "ButtonUI/Reverse": _GREY,
+    "SteeringUI/SteeringWheel": [0.16, 0.19, 0.25, 0.85], "SteeringUI/SteeringWheel/Spoke0": [0.2, 0.23, 0.3, 0.85],
+    "SteeringUI/SteeringWheel/Spoke1": [0.2, 0.23, 0.3, 0.85], "SteeringUI/SteeringWheel/Spoke2": [0.2, 0.23, 0.3, 0.85],
+    "SteeringUI/Gas": _GREEN, "SteeringUI/Reverse": _GREY,
+    "AutomaticUI/Left": _GREY, "AutomaticUI/Right": _GREY, "AutomaticUI/Auto": [0.1, 0.38, 0.2, 0.6],
+    "AutomaticUI/Reverse": _GREY,
+    "AccelerometerUI/TiltHint": [0.1, 0.12, 0.18, 0.62], "AccelerometerUI/Gas": _GREEN, "AccelerometerUI/Reverse": _GREY,
+    "Handbrake": _GREY, "Brake": [0.42, 0.12, 0.12, 0.62], "Selector": [0.1, 0.12, 0.18, 0.65],
+}
+
+
+def snow_controls(objects):
+    """The driving interface of a snowy map, with its plates darkened."""
+    for o in objects:
+        if o.get("template") == "map/Features":
+            views = o.setdefault("overrides", {})
+            for path, color in SNOW_PLATES.items():
+                views.setdefault(path, {}).setdefault("components", []).append({"type": "Image", "color": color})
+    return objects
+
+
 def weather(name):
     """The map's weather: the shared weather object, running "Sunny", "Rainy" or "Snowy"."""
     return {"template": "world/Weather", "components": [{"type": "WeatherSystem", "Weather": name}]}
@@ -67,4 +92,7 @@ def generate(script, doc, default_output, routes, pace, layout, traffic, start, 
     parser.add_argument("--output", default=default_output)
     args = parser.parse_args()
     map_missions.check_time(script, routes, pace)
-    Writer().dump(layout + for_map(script, traffic, start, sun, sky) + [weather(weather_name)], args.output)
+    furniture = for_map(script, traffic, start, sun, sky)
+    if weather_name == "Snowy":
+        furniture = snow_controls(furniture)
+    Writer().dump(layout + furniture + [weather(weather_name)], args.output)

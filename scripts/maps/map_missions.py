@@ -77,4 +77,16 @@ def missions(routes, entries, key, level_value, ring_height=RING_HEIGHT, entry_h
             obj("MissionToggle", components=[{"type": "Acicaksin"}]),
             obj("MissionRoutes", children=roots), obj("MissionStarts", children=starts),
             {"template": "map/MissionArrow", "name": "MissionArrow"},
-            {"template": "map/MissionCanvas", "name": "MissionCanvas"}] + entry_objects
+            mission_canvas(level_value)] + entry_objects
+
+
+# What the panel says once all twelve are done: the next level opens, or, on the last level,
+# that there is none left to open.
+LAST_LEVEL_DONE = "ALL TWELVE DONE: EVERY LEVEL CLEARED"
+
+
+def mission_canvas(level_value):
+    canvas = {"template": "map/MissionCanvas", "name": "MissionCanvas"}
+    if level_value is None:
+        canvas["overrides"] = {"Panel/NextLevel/Label": {"components": [{"type": "Text", "text": LAST_LEVEL_DONE}]}}
+    return canvas
