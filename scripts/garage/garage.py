@@ -514,7 +514,8 @@ def level_lock(scene):
     """The overlay over a level's card while the level is locked: it takes the card's clicks."""
     return obj("Lock", components=[stretch(), image("#0B0F18E6", radius=22, raycast=True, padlock=True,
                                                     padlock_color=ACCENT)],
-               children=[label("Caption", UNLOCKED_BY[scene], (0, -16), (260, 22), 14, anchor=(0.5, 1), color=MUTED)])
+               children=[label("Caption", UNLOCKED_BY[scene], (0, -10), (CARD_W - 16, 40), 14, anchor=(0.5, 1), color=MUTED,
+                               wrap=True)])
 
 
 def car_locked_cover():
@@ -530,19 +531,26 @@ def car_locked_cover():
     return cover
 
 
+# The level cards: all three side by side in the list, so none hides past its edge at 1280 x 720
+# (the level's own panel takes the right of the screen).
+LIST_W = 600
+CARD_W = 180
+CARD_GAP = 12
+
+
 def levels_panel():
     cards, tasks = [], []
     for n, (scene, title, about) in enumerate(LEVELS):
         locks = [level_lock(scene)] if n else []
-        cards.append(button("Level" + scene, None, (20 + 300 * n, 20), (280, 200), "#1B2234F0",
+        cards.append(button("Level" + scene, None, (CARD_GAP + (CARD_W + CARD_GAP) * n, 20), (CARD_W, 200), "#1B2234F0",
                             [call("/Levels", "Levels.LevelSec", n), call("/Levels", "Levels.Task")], radius=22,
-                            children=[obj("Picture", components=[rect((0, 14), (250, 110), (0.5, 0)),
+                            children=[obj("Picture", components=[rect((0, 14), (CARD_W - 24, 110), (0.5, 0)),
                                                                  image(PICTURES[scene], radius=14)],
-                                          children=[obj("Road", components=[rect((0, 0), (250, 26), (0.5, 0.5)),
+                                          children=[obj("Road", components=[rect((0, 0), (CARD_W - 24, 26), (0.5, 0.5)),
                                                                             image("#3A4150", shape="rectangle")]),
-                                                    obj("Line", components=[rect((0, 0), (250, 4), (0.5, 0.5)),
+                                                    obj("Line", components=[rect((0, 0), (CARD_W - 24, 4), (0.5, 0.5)),
                                                                             image("#F2D04A", shape="rectangle")])]),
-                                      label("Title", title, (0, 136), (260, 40), 28, anchor=(0.5, 0))] + locks))
+                                      label("Title", title, (0, 136), (CARD_W - 12, 40), 28, anchor=(0.5, 0))] + locks))
         tasks.append(obj(scene + "Task", active=False,
                          components=[rect((-20, 120), (440, 420), (1, 0)), image(PLATE_SOLID, radius=22)],
                          children=[label("Title", title, (24, 20), (392, 40), 32, align="left"),
@@ -554,9 +562,9 @@ def levels_panel():
                                    car_locked_cover()]))
     heading = obj("Heading", components=[rect((210, 100), (280, 34)), image(PLATE, radius=12)],
                   children=[label("Label", "CHOOSE A LEVEL", (14, 3), (260, 28), 20, color=ACCENT, align="left")])
-    scroll = obj("List", components=[rect((210, 136), (600, 240)), image("#00000000", shape="rectangle", raycast=True),
+    scroll = obj("List", components=[rect((210, 136), (LIST_W, 240)), image("#00000000", shape="rectangle", raycast=True),
                                      {"type": "ScrollView", "content": "/Canvas/Levels/List/Content", "vertical": False}],
-                 children=[obj("Content", components=[rect((0, 0), (max(600, 20 + 300 * len(LEVELS)), 240))],
+                 children=[obj("Content", components=[rect((0, 0), (max(LIST_W, CARD_GAP + (CARD_W + CARD_GAP) * len(LEVELS)), 240))],
                                children=cards)])
     return obj("Levels", active=False, components=[stretch()], children=[heading, scroll] + tasks)
 
