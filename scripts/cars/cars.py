@@ -12,6 +12,7 @@ written once below, so a change there reaches every car. The same script always 
 bytes."""
 import argparse
 import json
+import math
 import os
 import sys
 
@@ -349,9 +350,27 @@ def body_parts(car, s, looks):
         obj("Glass", components=[renderer(s.mesh("car_glass", mods.GLASS_BASE), transparent=True)]),
         obj("Lamps", components=[renderer(s.mesh("car_lamps", LAMP_HEAD, tail_color=LAMP_TAIL), emissive=LAMPS_GLOW)]),
     ] + looks.shell_parts()
-    parts.append(obj("SteeringWheel", vec(-0.36 * b["width"], s.deck + 0.16, s.cabin_front - 0.45),
-                     [renderer(cylinder(0.17, 0.035, 12, "z", STEERING_WHEEL))]))
+    parts.append(steering_wheel(vec(-0.36 * b["width"], s.deck + 0.16, s.cabin_front - 0.45)))
     return parts
+
+
+# The steering wheel: a rim of straight pieces round a hub, with spokes at three, six and nine
+# o'clock. The drivers' hands hold the rim about 0.165 m from the centre (driver.GRIP).
+WHEEL_RIM = 0.155     # the middle of the rim's section
+WHEEL_PIECES = 16
+
+
+def steering_wheel(position):
+    """Each piece is a child turned about the wheel's axis, its box lying at the top of the circle,
+    so all pieces share one mesh and the turn direction cannot matter."""
+    piece = 2 * math.pi * WHEEL_RIM / WHEEL_PIECES * 1.1
+    rim = dict(box([r4(piece), 0.03, 0.035], STEERING_WHEEL), offset=[0, WHEEL_RIM, 0])
+    spoke = dict(box([0.024, WHEEL_RIM, 0.018], STEERING_WHEEL), offset=[0, WHEEL_RIM * 0.5, 0.006])
+    kids = [obj(f"Rim{k}", rotation=vec(0, 0, 360 * k / WHEEL_PIECES), components=[renderer(rim)])
+            for k in range(WHEEL_PIECES)]
+    kids += [obj(f"Spoke{k}", rotation=vec(0, 0, angle), components=[renderer(spoke)])
+             for k, angle in enumerate((90, 180, 270))]
+    return obj("SteeringWheel", position, [renderer(cylinder(0.045, 0.05, 10, "z", STEERING_WHEEL))], kids)
 
 
 def pipe_z(s):

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "driving_ui/DashboardDisplay.h"
 #include "input/Input.h"
 #include "kit/Cases.h"
+#include "render/MeshRenderer.h"
 #include "vehicle/CarPhysics.h"
 #include "world/IKInteractionControlling.h"
 #include "world/Interaction.h"
@@ -190,6 +192,48 @@ TEST(IKInteractionControlling, AFigureWithoutAnAnimationControllerIsLeftAlone) {
     // The hand keeps its authored pose in the car; nothing pinned it to the turning wheel.
     EXPECT_EQ(forearm->local_rotation(), elbow);
     EXPECT_GT(dl::distance(hand->position(), world.car->transform().find("Chassis/Shell/SteeringWheel/HandTargetL")->position()), 0.005f);
+}
+
+// Whether the wheel's meshes cover the point (x, y) of the wheel's face, seen along its axis.
+bool wheel_covers(dl::Transform& wheel, float x, float y) {
+    for (dl::MeshRenderer* r : wheel.game_object().get_components_in_children<dl::MeshRenderer>()) {
+        const dl::Mesh& m = *r->mesh.get();
+        for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            dl::Vec3 p[3];
+            for (int k = 0; k < 3; ++k)
+                p[k] = wheel.inverse_transform_point(r->transform().transform_point(m.vertices[m.indices[i + k]].position));
+            const auto side = [&](dl::Vec3 a, dl::Vec3 b) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); };
+            const float d0 = side(p[0], p[1]), d1 = side(p[1], p[2]), d2 = side(p[2], p[0]);
+            if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0)) {
+                if (std::fabs(d0) + std::fabs(d1) + std::fabs(d2) > 1e-9f) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The steering wheel is a rim on spokes, open between them, and the hands' targets are on the rim.
+TEST(SteeringWheel, IsARimWithSpokesThatTheHandsHold) {
+    DriverCar world;
+    dl::Transform* wheel = world.car->transform().find("Chassis/Shell/SteeringWheel");
+    ASSERT_NE(wheel, nullptr);
+    for (int k = 0; k < 24; ++k) {
+        const float a = 2 * dl::kPi * static_cast<float>(k) / 24;
+        EXPECT_TRUE(wheel_covers(*wheel, 0.155f * std::cos(a), 0.155f * std::sin(a))) << "a gap in the rim at " << k * 15 << " degrees";
+        EXPECT_FALSE(wheel_covers(*wheel, 0.2f * std::cos(a), 0.2f * std::sin(a))) << "past the rim at " << k * 15 << " degrees";
+    }
+    EXPECT_TRUE(wheel_covers(*wheel, 0, 0)) << "the hub";
+    int spokes = 0, open = 0;
+    for (int k = 0; k < 8; ++k) {
+        const float a = 2 * dl::kPi * static_cast<float>(k) / 8;
+        (wheel_covers(*wheel, 0.1f * std::cos(a), 0.1f * std::sin(a)) ? spokes : open) += 1;
+    }
+    EXPECT_EQ(spokes, 3) << "spokes at three, six and nine o'clock";
+    EXPECT_EQ(open, 5);
+    for (const char* hand : {"HandTargetL", "HandTargetR"}) {
+        const dl::Vec3 at = wheel->inverse_transform_point(wheel->find(hand)->position());
+        EXPECT_NEAR(std::hypot(at.x, at.y), 0.155f, 0.02f) << hand;
+    }
 }
 
 }  // namespace
