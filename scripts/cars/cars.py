@@ -373,6 +373,15 @@ def steering_wheel(position):
     return obj("SteeringWheel", position, [renderer(cylinder(0.045, 0.05, 10, "z", STEERING_WHEEL))], kids)
 
 
+def cabin_shelter(b, s):
+    """The cabin under the roof, from the floor to just below the roof's top face and between the
+    windscreen's and the rear window's feet: the snow and the wet stay off the dashboard and the
+    seats, while the roof, the bonnet and the boot lid take them."""
+    bottom, top = s.deck - 0.3, b["height"] * 0.5 - 0.03
+    return {"type": "WeatherShelter", "center": vec(0, (bottom + top) * 0.5, (s.cabin_front + s.cabin_rear) * 0.5),
+            "size": vec(b["width"] - 0.08, top - bottom, s.cabin_front - s.cabin_rear)}
+
+
 def pipe_z(s):
     return s.tail - 0.02
 
@@ -562,7 +571,8 @@ def map_car(index, car):
                                      "size": [b["width"], upper_h, b["length"]]}]),
             obj("CenterofMass", t["center_of_mass"], tag="CenterofMass"),
             obj("Chassis", vec(0, cy + mods.stance_lift(index), 0), children=[
-                obj("Shell", children=driver.seat(car, s, body_parts(car, s, looks) + lights(car, s) + [exhaust(car, s)])),
+                obj("Shell", components=[cabin_shelter(b, s)],
+                    children=driver.seat(car, s, body_parts(car, s, looks) + lights(car, s) + [exhaust(car, s)])),
                 obj("Interior", interior(car, s), tag="Interior")]),
         ] + wheel_colliders(car) + wheel_visuals(car) + looks.root_parts() + [obj("Skidmarks"), sounds()],
     }

@@ -71,6 +71,8 @@ struct ShadowView {
     int filter_radius = 0;
 };
 
+inline constexpr int kMaxWeatherShelters = 4;
+
 struct EnvironmentView {
     bool sky = false;  // false: clear to the camera's clear colour
     Color ambient;
@@ -83,6 +85,9 @@ struct EnvironmentView {
     float wetness = 0;     // 0..1 on upward faces
     float snow_cover = 0;  // 0..1 on upward faces
     Color snow_color;
+    // Roofed spaces near the camera where neither lies: world to box, inside within -1..1.
+    int shelter_count = 0;
+    Mat4 shelters[kMaxWeatherShelters];
 };
 
 // One precipitation effect: its drops are one instanced draw of a camera-facing quad each.

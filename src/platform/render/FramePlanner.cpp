@@ -11,6 +11,7 @@
 #include "render/MeshRenderer.h"
 #include "render/Quality.h"
 #include "render/SkinnedSurface.h"
+#include "render/WeatherShelter.h"
 
 namespace dl {
 namespace {
@@ -180,6 +181,8 @@ void FramePlanner::plan_lighting(const Scene& scene, FramePlan& plan) const {
         env.fog_start = far_clip * 0.6f;
     }
 
+    plan_shelters(scene, plan);
+
     const QualitySettings& q = quality_settings();
     plan.shadow.enabled = q.shadow_map && (!light || light->shadows);
     if (plan.shadow.enabled) {
@@ -187,6 +190,21 @@ void FramePlanner::plan_lighting(const Scene& scene, FramePlan& plan) const {
         plan.shadow.filter_radius = q.shadow_filter_radius;
         plan_shadow_box(plan);
     }
+}
+
+// The shelters nearest the camera, as many as the shader takes.
+void FramePlanner::plan_shelters(const Scene& scene, FramePlan& plan) const {
+    EnvironmentView& env = plan.environment;
+    env.shelter_count = 0;
+    if (env.snow_cover <= 0 && env.wetness <= 0) return;
+    std::vector<std::pair<float, const WeatherShelter*>> near;
+    for (const WeatherShelter* w : render_registry().shelters.items())
+        if (&w->game_object().scene() == &scene) near.emplace_back(distance(w->transform().position(), plan.camera.position), w);
+    const auto n = std::min<std::size_t>(near.size(), kMaxWeatherShelters);
+    std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(n), near.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < n; ++i) env.shelters[i] = near[i].second->world_to_box();
+    env.shelter_count = static_cast<int>(n);
 }
 
 void FramePlanner::plan_shadow_box(FramePlan& plan) const {

@@ -36,6 +36,7 @@ private:
     void plan_camera(const Camera& camera, FramePlan& plan) const;
     void plan_lighting(const Scene& scene, FramePlan& plan) const;
     void plan_shadow_box(FramePlan& plan) const;
+    void plan_shelters(const Scene& scene, FramePlan& plan) const;
     void plan_meshes(const Scene& scene, FramePlan& plan);
     void plan_effects(const Scene& scene, FramePlan& plan);
     void plan_skinned(const Scene& scene, FramePlan& plan) const;

@@ -134,6 +134,8 @@ void GlRenderer::use_lit_program(GlProgram& p, const FramePlan& plan) {
     p.set("u_snow", env.snow_cover);
     p.set("u_snow_color", env.snow_color);
     p.set("u_sky_color", env.sky ? env.sky_horizon : env.fog_color);
+    p.set("u_shelter_count", env.shelter_count);
+    if (env.shelter_count > 0) glUniformMatrix4fv(p.uniform("u_shelters"), env.shelter_count, GL_FALSE, env.shelters[0].data());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, plan.shadow.enabled ? shadow_map_ : 0);
 }

@@ -57,7 +57,18 @@ uniform float u_wetness;
 uniform float u_snow;
 uniform vec3 u_snow_color;
 uniform vec3 u_sky_color;
+uniform int u_shelter_count;
+uniform mat4 u_shelters[4];
 out vec4 o_color;
+
+// 0 inside a roofed space (a car's cabin), where no weather lies; 1 in the open.
+float open_air() {
+    for (int i = 0; i < u_shelter_count; ++i) {
+        vec3 q = (u_shelters[i] * vec4(v_world, 1.0)).xyz;
+        if (all(lessThanEqual(abs(q), vec3(1.0)))) return 0.0;
+    }
+    return 1.0;
+}
 
 float sunlight_reaching(float n_dot_l) {
     if (u_shadows == 0) return 1.0;
@@ -86,7 +97,7 @@ void main() {
     // Weather lies on what faces the sky: snow whitens it (dark asphalt less, as slush), rain
     // darkens it and makes it shine and mirror the sky at a glancing view.
     vec3 base = v_color.rgb;
-    float upward = smoothstep(0.55, 0.9, n.y);
+    float upward = smoothstep(0.55, 0.9, n.y) * (u_snow > 0.0 || u_wetness > 0.0 ? open_air() : 1.0);
     float luma = dot(base, vec3(0.299, 0.587, 0.114));
     base = mix(base, u_snow_color, u_snow * upward * mix(0.6, 1.0, smoothstep(0.12, 0.4, luma)));
     float wet = u_wetness * upward;

@@ -44,6 +44,7 @@ class TrailRenderer;
 class LensFlare;
 class SkinnedSurface;
 class Precipitation;
+class WeatherShelter;
 
 struct RenderRegistry {
     RenderList<MeshRenderer> meshes;
@@ -55,6 +56,7 @@ struct RenderRegistry {
     RenderList<LensFlare> flares;
     RenderList<SkinnedSurface> skinned;
     RenderList<Precipitation> precipitation;
+    RenderList<WeatherShelter> shelters;
     // Bumped when a static renderer comes or goes, so merged geometry is rebuilt.
     std::uint64_t static_version = 0;
 };

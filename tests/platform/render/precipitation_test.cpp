@@ -4,6 +4,7 @@
 
 #include "render/Environment.h"
 #include "render/Precipitation.h"
+#include "render/WeatherShelter.h"
 #include "render_test_support.h"
 
 #include "kit/Cases.h"
@@ -229,6 +230,42 @@ TEST(WeatherLook, TheEnvironmentOfHighestPriorityCountsWhileEnabled) {
     EXPECT_NEAR(p.sun.color.r, bright_sun * 0.5f, 1e-5f);
     rain_env.snow_cover = 7;
     EXPECT_FLOAT_EQ(w.prepare().environment.snow_cover, 1) << "cover is a share, 0..1";
+}
+
+// A cabin's shelter reaches the shader as a box in its own axes (inside: within -1..1), only
+// under snow or rain, and only the four nearest the camera.
+TEST(WeatherLook, SheltersNearestTheCameraGoToTheShaderUnderSnow) {
+    World w;
+    w.add_camera();
+    auto& env = w.scene().create_object("Sky").add_component<dl::Environment>();
+    auto add_shelter = [&](dl::Vec3 at) -> dl::WeatherShelter& {
+        auto& go = w.scene().create_object("Car");
+        go.transform().set_position(at);
+        go.transform().set_rotation(dl::quat_from_euler(0, 90, 0));
+        auto& s = go.add_component<dl::WeatherShelter>();
+        s.center = {0, 0.5f, 1};
+        s.size = {1.6f, 1, 2};
+        return s;
+    };
+    dl::WeatherShelter* near_car = &add_shelter({0, 0, 5});
+    for (float z : {60.f, 20.f, 40.f, 30.f, 50.f}) add_shelter({0, 0, z});
+    EXPECT_EQ(w.prepare().environment.shelter_count, 0) << "nothing to keep off in fine weather";
+    env.snow_cover = 1;
+    const dl::FramePlan& plan = w.prepare();
+    ASSERT_EQ(plan.environment.shelter_count, 4);
+    // The nearest is the car at z = 5, turned a quarter: probes in its own axes, from the box's middle.
+    const dl::Mat4& box = plan.environment.shelters[0];
+    const dl::Transform& car = near_car->transform();
+    struct Probe { dl::Vec3 offset; bool inside; };
+    for (const Probe& p : {Probe{{0, 0, 0}, true}, Probe{{0.7f, 0.4f, 0.9f}, true}, Probe{{0.9f, 0, 0}, false},
+                           Probe{{0, 0.6f, 0}, false}, Probe{{0, 0, 1.1f}, false}}) {
+        const dl::Vec3 at = car.position() + car.rotation() * (near_car->center + p.offset);
+        const dl::Vec3 q = dl::transform_point(box, at);
+        const bool inside = std::fabs(q.x) <= 1 && std::fabs(q.y) <= 1 && std::fabs(q.z) <= 1;
+        EXPECT_EQ(inside, p.inside) << p.offset.x << "," << p.offset.y << "," << p.offset.z;
+    }
+    // The farthest (z = 50 and 60) are left out.
+    for (int i = 0; i < 4; ++i) EXPECT_GT(dl::transform_point(plan.environment.shelters[i], {0, 0.5f, 50}).length(), 1.5f) << i;
 }
 
 }  // namespace
