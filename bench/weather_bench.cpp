@@ -65,6 +65,39 @@ BENCHMARK(BM_RainAroundACar)
     ->Args({4000, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// BM_RainOverTheCar/splashes:S: Harbour's rain (5,000 drops) over a car whose body box shelters
+// the drops, with S splashes on the ground; beside BM_RainAroundACar/drops:5000 in the same run,
+// the difference is what the shelter test and the splashes cost.
+void BM_RainOverTheCar(benchmark::State& state) {
+    dl::Engine engine;
+    dl::Scene& s = engine.scene();
+    auto& cam = s.create_object("Camera");
+    cam.add_component<dl::Camera>();
+    auto& car = s.create_object("Car");
+    auto& go = s.create_object("Rain");
+    auto& rain = go.add_component<dl::Precipitation>();
+    rain.count = 5000;
+    rain.splash_count = static_cast<int>(state.range(0));
+    rain.set_shelter(&car.transform(), {0, 0.3f, 0}, {1.8f, 1.3f, 4.4f});
+    dl::FramePlanner planner;
+    dl::FramePlan plan;
+    constexpr float dt = 1.0f / 60.0f;
+    dl::Vec3 at{0, 0.6f, 0};
+    for (auto _ : state) {
+        at.z += 30 * dt;
+        car.transform().set_position(at);
+        go.transform().set_position(at + dl::Vec3{0, 8, 0});
+        cam.transform().set_position(at + dl::Vec3{0, 2, -6});
+        rain.set_ground(at.y - 0.5f);
+        rain.simulate(dt);
+        planner.prepare(s, 1280, 720, plan);
+        benchmark::DoNotOptimize(plan.drops.data());
+    }
+    report(state, plan);
+    if (plan.stats.precipitation_draws != 1) state.SkipWithError("the rain and its splashes are not one draw call");
+}
+BENCHMARK(BM_RainOverTheCar)->ArgName("splashes")->Arg(0)->Arg(160)->Unit(benchmark::kMicrosecond);
+
 void BM_CityWeatherFrame(benchmark::State& state) {
     static constexpr const char* kNames[] = {"Sunny", "Rainy", "Snowy"};
     bench::HeadlessEngine game;
