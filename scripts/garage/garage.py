@@ -550,7 +550,7 @@ def levels_panel():
                                                                             image("#3A4150", shape="rectangle")]),
                                                     obj("Line", components=[rect((0, 0), (CARD_W - 24, 4), (0.5, 0.5)),
                                                                             image("#F2D04A", shape="rectangle")])]),
-                                      label("Title", title, (0, 136), (CARD_W - 12, 40), 28, anchor=(0.5, 0))] + locks))
+                                      label("Title", title, (0, 136), (CARD_W - 8, 40), 26, anchor=(0.5, 0))] + locks))
         tasks.append(obj(scene + "Task", active=False,
                          components=[rect((-20, 120), (440, 420), (1, 0)), image(PLATE_SOLID, radius=22)],
                          children=[label("Title", title, (24, 20), (392, 40), 32, align="left"),
