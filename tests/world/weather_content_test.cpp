@@ -77,4 +77,27 @@ TEST(WeatherTemplate, CityIsSunny) {
     EXPECT_FALSE(game.engine.scene().find_path("/Weather/Rain")->active_self());
 }
 
+// In the rain the car's body box shelters the drops and the splashes land on the ground found
+// under the car, not on the car itself.
+TEST(WeatherTemplate, TheRainKnowsTheCarsBodyAndTheGroundUnderIt) {
+    ContentCopy content;
+    content.write("scenes/WeatherCheck.json", std::string(R"({"objects": [
+        {"name": "Camera", "position": [0, 3, -10], "components": [{"type": "Camera"}]},
+        {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
+        {"name": "Car", "tag": "Player", "position": [30, 0.6, 40], "rotation": [0, 30, 0],
+         "components": [{"type": "RigidBody", "is_kinematic": true}],
+         "children": [{"name": "Body", "components": [{"type": "BoxCollider", "center": [0, 0.3, 0], "size": [1.8, 1.2, 4.4]}]}]},
+        {"template": "world/Weather", "components": [{"type": "WeatherSystem", "Weather": "Rainy"}]}]})"));
+    Game game(content.root());
+    ASSERT_TRUE(game.load("WeatherCheck")->done) << (game.log.empty() ? "" : game.log.back());
+    game.frames(3);
+    dl::Scene& s = game.engine.scene();
+    const auto& rain = *s.find_path("/Weather/Rain")->get_component<dl::Precipitation>();
+    const dl::Transform& car = s.find_path("/Car")->transform();
+    EXPECT_TRUE(rain.sheltered(car.position() + car.rotation() * dl::Vec3{0.6f, 0.7f, 1.9f})) << "in the cabin";
+    EXPECT_FALSE(rain.sheltered(car.position() + car.rotation() * dl::Vec3{0, 0.3f, 3.5f})) << "ahead of the bonnet";
+    ASSERT_GT(rain.splashes().size(), 100u);
+    for (const dl::DropInstance& d : rain.splashes()) EXPECT_NEAR(d.position.y, 0, 0.05f) << "on the ground, not on the car";
+}
+
 }  // namespace
