@@ -34,7 +34,9 @@ void main() {
     v_splash = seed >= 2.0 ? 1 : 0;
     if (v_splash != 0) {
         float age = clamp(seed - 2.0, 0.0, 1.0);
-        float w = max(u_splash_size * (0.35 + 0.65 * sqrt(age)), dist * u_pixel);
+        // Sizes differ from splash to splash by where they land.
+        float vary = 0.65 + 0.7 * fract(sin(dot(p.xz, vec2(12.9898, 78.233))) * 43758.5453);
+        float w = max(u_splash_size * vary * (0.35 + 0.65 * sqrt(age)), dist * u_pixel);
         v_fade = (1.0 - age) * smoothstep(0.4, 2.5, dist);
         vec3 world = p + u_camera_right * (corner.x * 0.5 * w) + vec3(0.0, 1.0, 0.0) * ((corner.y + 1.0) * 0.3 * w);
         v_world = world;
