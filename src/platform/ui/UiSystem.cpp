@@ -166,8 +166,10 @@ void UiSystem::collect(GameObject& go, int parent, int canvas) {
         else if (type == kinds.image && !n.image) n.image = static_cast<Image*>(c);
         else if (type == kinds.text && !n.text) n.text = static_cast<Text*>(c);
         if (type == kinds.dropdown && !n.dropdown) n.dropdown = static_cast<Dropdown*>(c);
-        if (!n.widget && std::find(kinds.handlers.begin(), kinds.handlers.end(), type) != kinds.handlers.end())
+        if (!n.widget && std::find(kinds.handlers.begin(), kinds.handlers.end(), type) != kinds.handlers.end()) {
             n.widget = c;
+            n.handler = as_handler(c);
+        }
     }
     if (n.rect) n.scroll = go.get_component<ScrollView>();
     nodes_.push_back(n);
@@ -205,21 +207,24 @@ void UiSystem::place(Vec2 window) {
         } else {
             const UiRect& r = *n.rect;
             const Transform& t = r.transform();
-            const LayoutInputs in{r.anchor_min, r.anchor_max, r.pivot, r.anchored_position, r.size,
-                                  t.local_rotation(), t.local_scale(), p.size, s};
-            if (p.moved || !n.placed || !(in == n.placed_from)) {
+            const LayoutInputs& was = n.placed_from;
+            const bool same_inputs = n.placed && !p.moved && r.anchored_position == was.anchored_position &&
+                                     r.size == was.size && t.local_rotation() == was.rotation &&
+                                     r.anchor_min == was.anchor_min && r.anchor_max == was.anchor_max &&
+                                     r.pivot == was.pivot && t.local_scale() == was.scale && p.size == was.parent_size &&
+                                     s == was.canvas_scale;
+            n.moved = !same_inputs;
+            if (!same_inputs) {
                 const auto placed = n.rect->place_in(p.size);
                 n.to_window = p.to_window * placed.to_parent;
                 n.size = placed.size;
                 n.rect->set_layout(n.to_window, n.size, placed.top_left_in_parent, s);
-                n.placed_from = in;
+                n.placed_from = {r.anchor_min, r.anchor_max, r.pivot, r.anchored_position, r.size,
+                                 t.local_rotation(), t.local_scale(), p.size, s};
                 n.placed = true;
-                n.moved = true;
-            } else {
-                n.moved = false;
             }
         }
-        if (usable(n.widget)) as_handler(n.widget)->arrange();
+        if (n.handler && usable(n.widget)) n.handler->arrange();
         n.child_clip = n.clip;
         if (n.rect && usable(n.scroll) && n.scroll->clip) n.child_clip = intersect(n.clip, window_bounds(*n.rect));
     }
@@ -370,7 +375,7 @@ void UiSystem::route_pointers() {
 
 void UiSystem::tick_widgets(float dt) {
     for (const Node& n : nodes_)
-        if (usable(n.widget)) as_handler(n.widget)->tick(dt);
+        if (n.handler && usable(n.widget)) n.handler->tick(dt);
 }
 
 Component* UiSystem::captured_by(std::int64_t id) const {

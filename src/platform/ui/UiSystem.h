@@ -57,7 +57,6 @@ private:
         Vec3 scale;
         Vec2 parent_size;
         float canvas_scale = 0;
-        bool operator==(const LayoutInputs&) const = default;
     };
     struct Node {
         GameObject* object;
@@ -70,6 +69,7 @@ private:
         int canvas;
         int parent = -1;              // the node laid out around this one; -1 for a canvas
         ScrollView* scroll = nullptr; // the object's own scroll view, which may clip its children
+        PointerHandler* handler = nullptr;  // the widget, as a pointer handler
         // What the node passes on to its children, from the last layout.
         Affine2D to_window{};
         Vec2 size{};
