@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/GameObject.h"
 #include "core/Modules.h"
@@ -207,20 +208,18 @@ void UiSystem::place(Vec2 window) {
         } else {
             const UiRect& r = *n.rect;
             const Transform& t = r.transform();
-            const LayoutInputs& was = n.placed_from;
-            const bool same_inputs = n.placed && !p.moved && r.anchored_position == was.anchored_position &&
-                                     r.size == was.size && t.local_rotation() == was.rotation &&
-                                     r.anchor_min == was.anchor_min && r.anchor_max == was.anchor_max &&
-                                     r.pivot == was.pivot && t.local_scale() == was.scale && p.size == was.parent_size &&
-                                     s == was.canvas_scale;
+            const LayoutInputs in{r.anchor_min, r.anchor_max, r.pivot, r.anchored_position, r.size,
+                                  t.local_rotation(), t.local_scale(), p.size, s};
+            // Bit for bit: cheaper than twenty float compares, and inputs that differ only in the
+            // sign of a zero are merely placed again.
+            const bool same_inputs = n.placed && !p.moved && std::memcmp(&in, &n.placed_from, sizeof in) == 0;
             n.moved = !same_inputs;
             if (!same_inputs) {
                 const auto placed = n.rect->place_in(p.size);
                 n.to_window = p.to_window * placed.to_parent;
                 n.size = placed.size;
                 n.rect->set_layout(n.to_window, n.size, placed.top_left_in_parent, s);
-                n.placed_from = {r.anchor_min, r.anchor_max, r.pivot, r.anchored_position, r.size,
-                                 t.local_rotation(), t.local_scale(), p.size, s};
+                n.placed_from = in;
                 n.placed = true;
             }
         }

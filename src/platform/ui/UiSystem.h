@@ -58,6 +58,7 @@ private:
         Vec2 parent_size;
         float canvas_scale = 0;
     };
+    static_assert(sizeof(LayoutInputs) == 20 * sizeof(float), "compared byte for byte: no padding");
     struct Node {
         GameObject* object;
         UiRect* rect;
