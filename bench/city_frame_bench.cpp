@@ -1,7 +1,9 @@
 // Headless frames on "City" with every engine system the app starts (null renderer, silent
 // audio), the player car at full throttle along a lane of the drift lot:
-//   BM_CityFrame            a frame's cost, and the UI's share of it (its frame hooks timed on
-//                           the same map in the same run), driving and standing;
+//   BM_CityFrame            a frame's cost, and the UI's share of it (the UI system's hooks timed
+//                           inside those same frames, less what the timing itself costs), driving
+//                           and standing. The fuel countdown is held off: a fuel pause runs the
+//                           game at a hundredth of its speed and would be measured instead;
 //   BM_CityExtraCars        N more physics-wheel cars (a body, a box and four wheels, standing or
 //                           driving) on a pad beside the map in the same physics world: the cost
 //                           of one car's step over the map's step without them, and how many
@@ -19,6 +21,7 @@
 #include "core/GameObject.h"
 #include "core/Modules.h"
 #include "core/Scene.h"
+#include "flow/Showing.h"
 #include "input/Input.h"
 #include "physics/PhysicsWheel.h"
 #include "physics/PrimitiveColliders.h"
@@ -45,12 +48,46 @@ constexpr float kPadSize = 600;
 
 double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
+// Passes every frame hook on to a system and adds up the time spent in it. One around a system
+// that does nothing measures what the timing adds, which is taken off.
+class TimedSystem final : public System {
+public:
+    explicit TimedSystem(System& inner) : inner_(inner) {}
+    Clock::duration spent{};
+
+    void begin_frame(float dt) override { timed([&] { inner_.begin_frame(dt); }); }
+    void before_fixed_step() override { timed([&] { inner_.before_fixed_step(); }); }
+    void fixed_step(float dt) override { timed([&] { inner_.fixed_step(dt); }); }
+    void after_fixed_steps() override { timed([&] { inner_.after_fixed_steps(); }); }
+    void ik_pass() override { timed([&] { inner_.ik_pass(); }); }
+    void render() override { timed([&] { inner_.render(); }); }
+    void end_frame() override { timed([&] { inner_.end_frame(); }); }
+    void scene_unloading(Scene& s) override { inner_.scene_unloading(s); }
+    void scene_activated(Scene& s) override { inner_.scene_activated(s); }
+    void scene_activating(Scene& s) override { inner_.scene_activating(s); }
+    void idle_frame() override { inner_.idle_frame(); }
+
+private:
+    template <class F>
+    void timed(F&& f) {
+        const auto t0 = Clock::now();
+        f();
+        spent += Clock::now() - t0;
+    }
+    System& inner_;
+};
+
+class NoSystem final : public System {};
+
 struct HeadlessCity {
     PreferenceStore prefs;   // memory only
     ContentLibrary content{std::string(DL_SOURCE_DIR) + "/content"};
     std::unique_ptr<Engine> engine = std::make_unique<Engine>(1);
     std::vector<std::unique_ptr<System>> systems;
     UiSystem* ui = nullptr;
+    TimedSystem* ui_timer = nullptr;
+    NoSystem nothing;
+    TimedSystem* timer_alone = nullptr;
     GameObject* car = nullptr;
     RigidBody* body = nullptr;
 
@@ -66,8 +103,21 @@ struct HeadlessCity {
         run.headless = true;
         for (const auto& f : system_factories())
             if (auto s = f.make(*engine, run)) {
+                if (auto* u = dynamic_cast<UiSystem*>(s.get())) {
+                    // The UI system runs in its place in the order, through its timer.
+                    ui = u;
+                    auto timer = std::make_unique<TimedSystem>(*u);
+                    ui_timer = timer.get();
+                    engine->add_system(*timer);
+                    systems.push_back(std::move(s));
+                    systems.push_back(std::move(timer));
+                    auto alone = std::make_unique<TimedSystem>(nothing);
+                    timer_alone = alone.get();
+                    engine->add_system(*alone);
+                    systems.push_back(std::move(alone));
+                    continue;
+                }
                 engine->add_system(*s);
-                if (auto* u = dynamic_cast<UiSystem*>(s.get())) ui = u;
                 systems.push_back(std::move(s));
             }
         auto load = engine->load_scene_async("City");
@@ -91,12 +141,8 @@ struct HeadlessCity {
     void keep_on_lane() {
         const Vec3 p = car->transform().position();
         if (p.z > kLaneEndZ || std::fabs(p.x - kLaneX) > 8 || p.y < -5) restart();
-    }
-    // The UI system's own share of one frame: its hooks, in the frame's order.
-    void ui_frame() {
-        ui->begin_frame(kFrame);
-        ui->after_fixed_steps();
-        ui->render();
+        // Online, the countdown would stop the drive for a fuel pause.
+        if (Showing* s = Showing::NotDeleted.get(); s && s->Second < 600) s->Second = 3600;
     }
 };
 
@@ -110,24 +156,30 @@ void BM_CityFrame(benchmark::State& state) {
     input().release_all();
     if (driving) input().press_key("W");
     for (int i = 0; i < 120; ++i) city.engine->frame(kFrame);
-    Clock::duration frame_time{}, ui_time{};
+    Clock::duration frame_time{};
+    city.ui_timer->spent = {};
+    city.timer_alone->spent = {};
     std::int64_t frames = 0;
+    double slow_frames = 0;
     for (auto _ : state) {
         city.keep_on_lane();
         const auto t0 = Clock::now();
         for (int i = 0; i < 60; ++i) city.engine->frame(kFrame);
-        const auto t1 = Clock::now();
-        for (int i = 0; i < 60; ++i) city.ui_frame();
-        const auto t2 = Clock::now();
-        frame_time += t1 - t0;
-        ui_time += t2 - t1;
+        frame_time += Clock::now() - t0;
         frames += 60;
+        if (city.engine->time().time_scale != 1) slow_frames += 60;
     }
     input().release_all();
-    state.counters["frame_us"] = micros(frame_time) / static_cast<double>(frames);
-    state.counters["ui_us"] = micros(ui_time) / static_cast<double>(frames);
+    const double n = static_cast<double>(frames);
+    const double timing = micros(city.timer_alone->spent) / n;
+    // Both timers' own cost is in the frame: the UI's and the one timing nothing.
+    state.counters["frame_us"] = micros(frame_time) / n - 2 * timing;
+    state.counters["ui_us"] = micros(city.ui_timer->spent) / n - timing;
+    state.counters["timing_us"] = timing;
     state.counters["mph"] = city.body->velocity().length() * 2;
     state.counters["ui_nodes"] = static_cast<double>(city.ui->node_count());
+    // Frames that ran slowed down (a pause): none, or the figure is not a driving frame's.
+    state.counters["slow_frames"] = slow_frames;
 }
 BENCHMARK(BM_CityFrame)->ArgName("driving")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

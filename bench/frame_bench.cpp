@@ -1,5 +1,7 @@
 // Cost of one headless frame of 1,000 objects, each with one component that updates: the frame
-// loop's own overhead, without and with the engine modules this build registers.
+// loop's own overhead, without and with the engine modules this build registers, and beside
+// thousands of switched-off objects that would update (a map's hidden variants and templates),
+// which should cost next to nothing.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -79,6 +81,47 @@ void BM_HeadlessFrameWithModules(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_HeadlessFrameWithModules)->Unit(benchmark::kMicrosecond);
+
+// The same 1,000 updating objects, after them N switched-off ones (each half of them under a
+// switched-off parent, half switched off themselves); every 60 frames one of them is switched on
+// for a frame and off again.
+void BM_HeadlessFrameBesideSwitchedOff(benchmark::State& state) {
+    const int off = static_cast<int>(state.range(0));
+    dl::PreferenceStore store;
+    store.make_current();
+    dl::Engine engine(1);
+    dl::AppSystem app(engine);
+    engine.add_system(app);
+    fill(engine);
+    dl::Scene& scene = engine.scene();
+    dl::GameObject& hidden = scene.create_object("Hidden");
+    std::vector<dl::GameObject*> switched;
+    for (int i = 0; i < off; ++i) {
+        const bool under = i % 2 == 0;
+        dl::GameObject& go = scene.create_object("Off " + std::to_string(i), under ? &hidden.transform() : nullptr);
+        go.add_component<Spinner>();
+        if (!under) {
+            go.set_active(false);
+            switched.push_back(&go);
+        }
+    }
+    hidden.set_active(false);
+    dl::FrameLoop frames(engine, dl::FrameLoop::kHeadlessFramesPerSecond);
+    frames.step();
+    std::size_t frame = 0, next = 0;
+    for (auto _ : state) {
+        dl::GameObject* blink = nullptr;
+        if (++frame % 60 == 0 && !switched.empty()) {
+            blink = switched[next++ % switched.size()];
+            blink->set_active(true);
+        }
+        frames.step();
+        if (blink) blink->set_active(false);
+    }
+    engine.remove_system(app);
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_HeadlessFrameBesideSwitchedOff)->ArgName("switched_off")->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -76,12 +76,15 @@ void GameSettings::Volumes() {
 void GameSettings::ViewDistance() {
     auto* s = SliderAt(2);
     if (!s) return;
+    // Saved once a frame for all the cameras (the same value), as long as there is one.
+    bool any = false;
     for (auto& ref : Kameralar) {
         auto* camera = ref.get();
         if (!camera) continue;
         camera->far_clip = s->value;
-        SavedKeys::write(SavedKeys::Distance, Truncated(s->value));
+        any = true;
     }
+    if (any) SavedKeys::write(SavedKeys::Distance, Truncated(s->value));
 }
 
 void GameSettings::Traffic() {
@@ -119,12 +122,14 @@ void GameSettings::Resolution() {
 void GameSettings::ColorCorrection() {
     auto* d = DropdownAt(4);
     if (!d || (d->value != 0 && d->value != 1)) return;
+    bool any = false;
     for (auto& ref : Kameralar) {
         auto* camera = ref.get();
         if (!camera) continue;
         camera->color_correction = d->value == 0;
-        SavedKeys::write(SavedKeys::ColorCorrection, d->value);
+        any = true;
     }
+    if (any) SavedKeys::write(SavedKeys::ColorCorrection, d->value);
 }
 
 DL_COMPONENT(GameSettings) {

@@ -123,12 +123,15 @@ void AndroidPhone::Ramps(float dt) {
 
 void AndroidPhone::Gamepad() {
     const dl::Input& in = dl::input();
-    const float x = in.gamepad_axis(kStickX);
-    const float y = in.gamepad_axis(kStickY);  // down positive
-    const auto button = [&in](std::string_view name) { return in.gamepad_button(name); };
-    PadEdge(0, in.gamepad_axis(kGasTrigger) > kPadPress || button(kGasButton) || y < -kPadPress || button(kPadUp),
+    // Without a pad every control reads as let go, and no name is looked up each frame.
+    const bool pads = in.gamepad_count() > 0;
+    const auto axis = [&in, pads](std::string_view name) { return pads ? in.gamepad_axis(name) : 0.0f; };
+    const auto button = [&in, pads](std::string_view name) { return pads && in.gamepad_button(name); };
+    const float x = axis(kStickX);
+    const float y = axis(kStickY);  // down positive
+    PadEdge(0, axis(kGasTrigger) > kPadPress || button(kGasButton) || y < -kPadPress || button(kPadUp),
             &AndroidPhone::GasTrue, &AndroidPhone::GasFalse);
-    PadEdge(1, in.gamepad_axis(kBackTrigger) > kPadPress || y > kPadPress || button(kPadDown), &AndroidPhone::BackTrue,
+    PadEdge(1, axis(kBackTrigger) > kPadPress || y > kPadPress || button(kPadDown), &AndroidPhone::BackTrue,
             &AndroidPhone::BackFalse);
     PadEdge(2, x < -kPadPress || button(kPadLeft), &AndroidPhone::LeftTrue, &AndroidPhone::LeftFalse);
     PadEdge(3, x > kPadPress || button(kPadRight), &AndroidPhone::RightTrue, &AndroidPhone::RightFalse);

@@ -114,9 +114,9 @@ void DashboardDisplay::Gauges() {
     CarPhysics* car = Player.get();
     if (!car) return;
     if (auto* gear = dl::checked_at(TextingMeter, 0, *this, "TextingMeter"))
-        SetText(*gear, dl::format_number(car->CurrentGear, "0"));
+        SetText(*gear, GearText.Format(car->CurrentGear, "0"));
     if (auto* speed = dl::checked_at(TextingMeter, 1, *this, "TextingMeter"))
-        SetText(*speed, dl::format_number(car->Mph, "000"));
+        SetText(*speed, SpeedText.Format(car->Mph, "000"));
     if (dl::UiRect* needle = KMHNeedle.get()) needle->set_rotation(-car->Kmh);
     if (dl::UiRect* needle = RPMNeedle.get(); needle && car->Engine)
         needle->set_rotation(-290 * car->Engine->pitch - 90 - 150);

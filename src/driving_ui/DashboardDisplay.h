@@ -14,6 +14,7 @@
 #include "core/GameObject.h"
 #include "core/Ref.h"
 #include "driving_ui/AndroidPhone.h"
+#include "driving_ui/NumberText.h"
 #include "ui/Dropdown.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -79,6 +80,8 @@ private:
     float EngineTorqueBoost = 0;
     // The balance exactly as last read: a float holds whole numbers exactly only up to 2^24.
     int CashingRead = 0;
+    // The texts' last numbers and what they read as.
+    NumberText ResultingText, MoneyingText, KaymayingText, GearText, SpeedText;
 
     void FindCar();
     void SetUpCar(CarPhysics& car);

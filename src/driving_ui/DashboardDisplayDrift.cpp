@@ -60,9 +60,9 @@ long long WholePart(float v) {
 void DashboardDisplay::Drifting(float dt) {
     using namespace drift_scoring;
     // The texts show what the previous frame left.
-    SetText(TextingDrift, 0, dl::format_number(Resulting, "0,000"), *this);
-    SetText(TextingDrift, 1, dl::format_number(Moneying, "$0,000"), *this);
-    SetText(TextingDrift, 2, dl::format_number(Kaymaying, "0,000"), *this);
+    SetText(TextingDrift, 0, ResultingText.Format(Resulting, "0,000"), *this);
+    SetText(TextingDrift, 1, MoneyingText.Format(Moneying, "$0,000"), *this);
+    SetText(TextingDrift, 2, KaymayingText.Format(Kaymaying, "0,000"), *this);
 
     // One full pulse per second.
     if (dl::GameObject* panel = Panelling.get()) {

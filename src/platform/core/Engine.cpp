@@ -73,11 +73,20 @@ void Engine::catch_up(HookObjects& list, unsigned char hook) {
     if (list.stamp != scene_->objects_stamp_ || list.seen > all.size()) {
         list.objects.clear();
         list.seen = 0;
+        list.seen_order = 0;
         list.stamp = scene_->objects_stamp_;
     }
     // Objects made since join at the end, as they stand in the scene.
-    for (; list.seen < all.size(); ++list.seen)
-        if (GameObject* o = all[list.seen].get(); !(o->idle_hooks_ & hook)) list.objects.push_back(o);
+    for (; list.seen < all.size(); ++list.seen) {
+        GameObject* o = all[list.seen].get();
+        list.seen_order = o->order_;
+        if (o->idle_hooks_ & hook) {
+            o->listed_hooks_ &= static_cast<unsigned char>(~hook);
+        } else {
+            o->listed_hooks_ |= hook;
+            list.objects.push_back(o);
+        }
+    }
 }
 
 template <class F>
@@ -87,15 +96,25 @@ void Engine::each_active_component(unsigned char hook, F&& f) {
     HookObjects& list = hook_objects_[std::countr_zero(static_cast<unsigned>(hook))];
     catch_up(list, hook);
     const std::vector<GameObject*>& objects = list.objects;
-    const std::size_t n = objects.size();
-    std::size_t idle_seen = 0;
-    for (std::size_t i = 0; i < n && i < objects.size(); ++i) {
-        GameObject* go = objects[i];
+    HookPass pass{&list, 0, objects.size(), hook_pass_};
+    hook_pass_ = &pass;
+    struct Restore {
+        HookPass*& slot;
+        HookPass* outer;
+        ~Restore() { slot = outer; }
+    } restore{hook_pass_, pass.outer};
+    std::size_t leaving = 0;
+    for (; pass.i < pass.n && pass.i < objects.size(); ++pass.i) {
+        GameObject* go = objects[pass.i];
         if (go->idle_hooks_ & hook) {
-            ++idle_seen;
+            ++leaving;
             continue;
         }
-        if (!go->active_in_hierarchy_ || go->destroying_) continue;
+        if (go->destroying_) continue;
+        if (!go->active_in_hierarchy_) {
+            ++leaving;
+            continue;
+        }
         const std::size_t m = go->components_.size();
         bool idle = true;
         for (std::size_t k = 1; k < m && k < go->components_.size(); ++k) {
@@ -107,11 +126,38 @@ void Engine::each_active_component(unsigned char hook, F&& f) {
         // Only when every component has shown it does without the hook (none came meanwhile).
         if (idle && go->components_.size() == m) go->idle_hooks_ |= hook;
     }
-    // Objects that have shown they do without the hook leave the list, in order, so scenery is
-    // not visited each frame to be skipped. One that gains a component changes the objects'
-    // stamp and the list is drawn again.
-    if (idle_seen > 64 && idle_seen * 8 > n)
-        std::erase_if(list.objects, [hook](const GameObject* g) { return (g->idle_hooks_ & hook) != 0; });
+    // Objects that have shown they do without the hook, and inactive ones, leave the list in
+    // order, so they are not visited each frame to be skipped. One that gains a component changes
+    // the objects' stamp and the list is drawn again; one switched on comes back by itself.
+    if (leaving > 64 && leaving * 8 > objects.size())
+        std::erase_if(list.objects, [hook](GameObject* g) {
+            const bool leaves = (g->idle_hooks_ & hook) || (!g->active_in_hierarchy_ && !g->destroying_);
+            if (leaves) g->listed_hooks_ &= static_cast<unsigned char>(~hook);
+            return leaves;
+        });
+}
+
+void Engine::became_active_in_hierarchy(GameObject& go) {
+    if (&go.scene() != scene_.get()) return;
+    for (unsigned bit = 0; bit < 4; ++bit) {
+        const auto hook = static_cast<unsigned char>(1u << bit);
+        if ((go.listed_hooks_ | go.idle_hooks_) & hook) continue;
+        HookObjects& list = hook_objects_[bit];
+        // A list about to be drawn again, or one that has not reached the object yet, takes it
+        // up by itself.
+        if (list.stamp != scene_->objects_stamp_ || go.order_ > list.seen_order) continue;
+        auto& objects = list.objects;
+        const auto at = std::lower_bound(objects.begin(), objects.end(), go.order_,
+                                         [](const GameObject* g, std::uint64_t order) { return g->order_ < order; });
+        const auto index = static_cast<std::size_t>(at - objects.begin());
+        objects.insert(at, &go);
+        go.listed_hooks_ |= hook;
+        for (HookPass* p = hook_pass_; p; p = p->outer)
+            if (p->list == &list) {
+                if (index <= p->i) ++p->i;
+                ++p->n;
+            }
+    }
 }
 
 void Engine::redraw() {
@@ -394,6 +440,7 @@ void Engine::destroy_now(GameObject& go) {
     go.destroying_ = true;
     objects_destroyed_ = true;
     go.scene().hierarchy_changed();
+    if (go.tag_ != kUntagged) go.scene().tags_changed();
     for (std::size_t k = 1; k < go.components_.size(); ++k) {
         Component& c = *go.components_[k];
         stop_routines(c);
@@ -541,6 +588,7 @@ void Engine::activate_scene(std::unique_ptr<Scene> next) {
     const std::size_t fresh = next->objects_.size();
     next->objects_.insert(next->objects_.begin(), std::make_move_iterator(survivors.begin()),
                           std::make_move_iterator(survivors.end()));
+    next->renumber();
     next->objects_changed();
     pending_starts_.clear();
     scene_ = std::move(next);

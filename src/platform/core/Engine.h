@@ -148,6 +148,9 @@ public:
     void became_active(GameObject& root);
     void became_inactive(GameObject& root);
     void enabled_changed(Component& c);
+    // An object of the scene became active in the hierarchy: it goes back into the hook lists it
+    // had left while inactive.
+    void became_active_in_hierarchy(GameObject& object);
 
 private:
     struct RunningRoutine;
@@ -156,13 +159,25 @@ private:
 
     template <class F> void each_active_component(unsigned char hook, F&& f);
     // The scene's objects that may use a per-frame hook (by the hook's bit), as of a stamp.
+    // Inactive objects leave it when a pass meets them and come back, in order, when they are
+    // switched on again: a map's hidden variants and templates are not walked every pass either.
     struct HookObjects {
         std::uint64_t stamp = 0;
-        std::size_t seen = 0;   // how many of the scene's objects it has looked at
+        std::size_t seen = 0;          // how many of the scene's objects it has looked at
+        std::uint64_t seen_order = 0;  // the order number of the last of them
         std::vector<GameObject*> objects;
+    };
+    // The pass under way over a list: an object switched on during it is visited in it when it
+    // comes after the one being visited, as if it had stayed in the list.
+    struct HookPass {
+        HookObjects* list;
+        std::size_t i;
+        std::size_t n;
+        HookPass* outer;
     };
     void catch_up(HookObjects& list, unsigned char hook);
     HookObjects hook_objects_[4];
+    HookPass* hook_pass_ = nullptr;
     bool objects_destroyed_ = false;   // since the scene's list last let go of destroyed objects
     void run_starts();
     void run_routines();

@@ -51,13 +51,19 @@ void GameObject::set_tag(std::string t) {
     if (tag_ == t) return;
     tag_ = std::move(t);
     scene_->hierarchy_changed();
+    scene_->tags_changed();
 }
 
 void GameObject::refresh_active_in_hierarchy() {
     const Transform* parent = transform_->parent();
     const bool now = active_self_ && (!parent || parent->game_object().active_in_hierarchy_);
-    if (now != active_in_hierarchy_) scene_->hierarchy_changed();
+    if (now != active_in_hierarchy_) {
+        scene_->hierarchy_changed();
+        if (tag_ != kUntagged) scene_->tags_changed();
+    }
+    const bool switched_on = now && !active_in_hierarchy_;
     active_in_hierarchy_ = now;
+    if (switched_on && scene_->live()) scene_->engine().became_active_in_hierarchy(*this);
     for (Transform* c : transform_->children()) c->game_object().refresh_active_in_hierarchy();
 }
 

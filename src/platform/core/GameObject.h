@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, active flag, a transform and components. Its scene owns it; it owns
 // its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@
 namespace dl {
 
 class Scene;
+
+// The tag of an object nobody tagged.
+inline constexpr std::string_view kUntagged = "Untagged";
 
 class GameObject final : public Tracked {
 public:
@@ -96,12 +100,14 @@ private:
 
     Scene* scene_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{kUntagged};
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;
     bool destroying_ = false;
     bool keep_across_loads_ = false;
     unsigned char idle_hooks_ = 0;   // per-frame hooks none of its components uses (engine's note)
+    unsigned char listed_hooks_ = 0; // per-frame hooks whose engine list holds it (engine's note)
+    std::uint64_t order_ = 0;        // its place in the scene's list: later objects have larger ones
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

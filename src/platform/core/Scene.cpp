@@ -26,9 +26,21 @@ std::atomic<std::uint64_t> g_next_stamp{0};
 void Scene::objects_changed() {
     objects_stamp_ = ++g_next_stamp;
     hierarchy_stamp_ = objects_stamp_;
+    tags_stamp_ = objects_stamp_;
 }
 
+void Scene::tags_changed() { tags_stamp_ = ++g_next_stamp; }
+
 void Scene::hierarchy_changed() { hierarchy_stamp_ = ++g_next_stamp; }
+
+std::uint64_t Scene::next_order() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
+
+void Scene::renumber() {
+    for (auto& o : objects_) o->order_ = next_order();
+}
 
 Scene::~Scene() {
     // Children are deleted with the rest; clear parent links first so no destructor walks them.
@@ -43,6 +55,7 @@ Scene::~Scene() {
 GameObject& Scene::create_object(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& go = *owned;
+    go.order_ = next_order();
     objects_.push_back(std::move(owned));
     hierarchy_changed();
     if (parent) {
@@ -94,9 +107,15 @@ GameObject* Scene::find(std::string_view name) const {
 }
 
 GameObject* Scene::find_with_tag(std::string_view tag) const {
-    if (first_with_tag_stamp_ != hierarchy_stamp_) {
+    if (first_with_tag_stamp_ != tags_stamp_) {
         first_with_tag_.clear();
-        first_with_tag_stamp_ = hierarchy_stamp_;
+        first_with_tag_stamp_ = tags_stamp_;
+    }
+    // Untagged objects come and go without changing the stamp.
+    if (tag == kUntagged) {
+        for (auto& o : objects_)
+            if (!o->destroying_ && o->active_in_hierarchy_ && o->tag_ == tag) return o.get();
+        return nullptr;
     }
     if (auto it = first_with_tag_.find(tag); it != first_with_tag_.end()) return it->second;
     GameObject* found = nullptr;

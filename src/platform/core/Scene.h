@@ -81,6 +81,9 @@ public:
     // depends on.
     std::uint64_t hierarchy_stamp() const { return hierarchy_stamp_; }
     void hierarchy_changed();
+    // What find_with_tag answers depends on: objects leaving, and tagged objects re-tagged, switched
+    // on or off or destroyed. Objects left "Untagged" coming and going do not change it.
+    void tags_changed();
 
     // Mirrored transforms (Transform::set_mirrored) that may have moved since they were last
     // taken, once or more each; the list is empty afterwards.
@@ -96,6 +99,10 @@ private:
     friend class GameObject;
     void component_added(Component& c);
     void objects_changed();
+    // Creation numbers that follow the list's order; a scene whose list was put together from two
+    // (survivors first) is numbered again.
+    static std::uint64_t next_order();
+    void renumber();
 
     Engine* engine_;
     std::string name_;
@@ -107,7 +114,8 @@ private:
     std::uint64_t hierarchy_stamp_ = 0;
     std::vector<Transform*> moved_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
-    // The answers of find_with_tag for the current hierarchy stamp: components look a missing
+    std::uint64_t tags_stamp_ = 0;
+    // The answers of find_with_tag for the current tags stamp: components look a missing
     // reference up by its tag every frame, and each lookup would walk every object.
     struct TagHash {
         using is_transparent = void;

@@ -29,10 +29,16 @@ void DrawBuilder::triangles(const Affine2D& m, const Vec2* points, std::size_t c
     if (count < 3 || color.a <= 0) return;
     count -= count % 3;
     use(nullptr, static_cast<std::uint32_t>(count));
-    const auto base = static_cast<std::uint32_t>(list_.vertices.size());
+    // Grown once per shape, then written in place: a HUD's shapes are thousands of vertices a frame.
+    const std::size_t first = list_.vertices.size(), first_index = list_.indices.size();
+    list_.vertices.resize(first + count);
+    list_.indices.resize(first_index + count);
+    Vertex2D* v = list_.vertices.data() + first;
+    std::uint32_t* idx = list_.indices.data() + first_index;
+    const auto base = static_cast<std::uint32_t>(first);
     for (std::size_t i = 0; i < count; ++i) {
-        list_.vertices.push_back({m.apply(points[i]), {0, 0}, color});
-        list_.indices.push_back(base + static_cast<std::uint32_t>(i));
+        v[i] = {m.apply(points[i]), {0, 0}, color};
+        idx[i] = base + static_cast<std::uint32_t>(i);
     }
 }
 
@@ -41,17 +47,21 @@ void DrawBuilder::glyphs(const Texture2D& atlas, const std::vector<GlyphQuad>& q
     if (quads.empty() || color.a <= 0) return;
     use(&atlas, static_cast<std::uint32_t>(quads.size() * 6));
     const float iw = 1.0f / static_cast<float>(atlas.width), ih = 1.0f / static_cast<float>(atlas.height);
-    auto& v = list_.vertices;
-    auto& idx = list_.indices;
+    const std::size_t first = list_.vertices.size(), first_index = list_.indices.size();
+    list_.vertices.resize(first + quads.size() * 4);
+    list_.indices.resize(first_index + quads.size() * 6);
+    Vertex2D* v = list_.vertices.data() + first;
+    std::uint32_t* idx = list_.indices.data() + first_index;
+    auto base = static_cast<std::uint32_t>(first);
     for (const GlyphQuad& q : quads) {
-        const auto base = static_cast<std::uint32_t>(v.size());
         const float u0 = static_cast<float>(q.u0) * iw, u1 = static_cast<float>(q.u1) * iw;
         const float v0 = static_cast<float>(q.v0) * ih, v1 = static_cast<float>(q.v1) * ih;
-        v.push_back({origin + axes.apply_linear({q.x0, q.y0}), {u0, v0}, color});
-        v.push_back({origin + axes.apply_linear({q.x1, q.y0}), {u1, v0}, color});
-        v.push_back({origin + axes.apply_linear({q.x1, q.y1}), {u1, v1}, color});
-        v.push_back({origin + axes.apply_linear({q.x0, q.y1}), {u0, v1}, color});
-        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        *v++ = {origin + axes.apply_linear({q.x0, q.y0}), {u0, v0}, color};
+        *v++ = {origin + axes.apply_linear({q.x1, q.y0}), {u1, v0}, color};
+        *v++ = {origin + axes.apply_linear({q.x1, q.y1}), {u1, v1}, color};
+        *v++ = {origin + axes.apply_linear({q.x0, q.y1}), {u0, v1}, color};
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) *idx++ = base + k;
+        base += 4;
     }
 }
 

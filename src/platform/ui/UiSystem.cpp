@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/GameObject.h"
 #include "core/Modules.h"
@@ -36,6 +37,10 @@ ClipRect window_bounds(const UiRect& r) {
 }
 
 bool usable(const Component* c) { return c && c->is_active_and_enabled(); }
+
+bool same(const Affine2D& x, const Affine2D& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
 
 // The UI's component types, looked up once: comparing a component's registered type is much
 // cheaper than a dynamic_cast per component per pass, and the UI visits every one twice a frame.
@@ -109,8 +114,37 @@ void UiSystem::collect() {
     collected_scene_ = &scene;
     collected_stamp_ = scene.hierarchy_stamp();
     collected_canvases_ = canvases_;
+    previous_nodes_.swap(nodes_);
     nodes_.clear();
     for (std::size_t i = 0; i < canvases_.size(); ++i) collect_canvas(*canvases_[i], static_cast<int>(i));
+    keep_places();
+}
+
+// A panel switched on or off changes the tree, not the places of the rest: nodes still there under
+// the same parent keep what the last layout gave them. The lists are in the same tree order, so a
+// short look ahead finds each node's old self.
+void UiSystem::keep_places() {
+    std::size_t j = 0;
+    for (Node& n : nodes_) {
+        if (n.parent < 0) continue;
+        const GameObject* parent = nodes_[static_cast<std::size_t>(n.parent)].object;
+        for (std::size_t k = j; k < previous_nodes_.size() && k < j + 64; ++k) {
+            const Node& old = previous_nodes_[k];
+            if (old.object != n.object) continue;
+            j = k + 1;
+            const GameObject* old_parent = old.parent < 0 ? nullptr : previous_nodes_[static_cast<std::size_t>(old.parent)].object;
+            // The rect must still hold that place (an object made where a destroyed one was is not it).
+            // A node without a rect only passes its parent's place on.
+            if (old.placed && old.rect == n.rect && old_parent == parent &&
+                (!n.rect || (n.rect->laid_out() && same(n.rect->to_window(), old.to_window) && n.rect->rect_size() == old.size))) {
+                n.placed_from = old.placed_from;
+                n.to_window = old.to_window;
+                n.size = old.size;
+                n.placed = true;
+            }
+            break;
+        }
+    }
 }
 
 void UiSystem::collect_canvas(Canvas& canvas, int index) {
@@ -133,8 +167,10 @@ void UiSystem::collect(GameObject& go, int parent, int canvas) {
         else if (type == kinds.image && !n.image) n.image = static_cast<Image*>(c);
         else if (type == kinds.text && !n.text) n.text = static_cast<Text*>(c);
         if (type == kinds.dropdown && !n.dropdown) n.dropdown = static_cast<Dropdown*>(c);
-        if (!n.widget && std::find(kinds.handlers.begin(), kinds.handlers.end(), type) != kinds.handlers.end())
+        if (!n.widget && std::find(kinds.handlers.begin(), kinds.handlers.end(), type) != kinds.handlers.end()) {
             n.widget = c;
+            n.handler = as_handler(c);
+        }
     }
     if (n.rect) n.scroll = go.get_component<ScrollView>();
     nodes_.push_back(n);
@@ -145,29 +181,49 @@ void UiSystem::collect(GameObject& go, int parent, int canvas) {
 // Parents come before their children in the list, so one pass in order places every rect in the
 // rect around it.
 void UiSystem::place(Vec2 window) {
+    canvas_scales_.clear();
+    for (const Canvas* c : canvases_) canvas_scales_.push_back(c->scale_for(window));
     for (Node& n : nodes_) {
+        const float s = canvas_scales_[static_cast<std::size_t>(n.canvas)];
         if (n.parent < 0) {
-            Canvas& canvas = *canvases_[static_cast<std::size_t>(n.canvas)];
-            const float s = canvas.scale_for(window);
-            n.to_window = Affine2D::scaling({s, s});
-            n.size = canvas.size_for(window);
+            const Canvas& canvas = *canvases_[static_cast<std::size_t>(n.canvas)];
+            const Affine2D to_window = Affine2D::scaling({s, s});
+            const Vec2 size = canvas.size_for(window);
+            n.moved = !n.placed || !same(to_window, n.to_window) || size != n.size;
+            n.placed = true;
+            n.to_window = to_window;
+            n.size = size;
             n.clip = {};
             n.child_clip = {};
             if (n.rect) n.rect->set_layout(n.to_window, n.size, {0, 0}, s);
             continue;
         }
         const Node& p = nodes_[static_cast<std::size_t>(n.parent)];
-        const float s = canvases_[static_cast<std::size_t>(n.canvas)]->scale_for(window);
         n.clip = p.child_clip;
-        n.to_window = p.to_window;
-        n.size = p.size;
-        if (n.rect) {
-            const auto placed = n.rect->place_in(p.size);
-            n.to_window = p.to_window * placed.to_parent;
-            n.size = placed.size;
-            n.rect->set_layout(n.to_window, n.size, placed.top_left_in_parent, s);
+        if (!n.rect) {
+            n.moved = p.moved || !n.placed;
+            n.placed = true;
+            n.to_window = p.to_window;
+            n.size = p.size;
+        } else {
+            const UiRect& r = *n.rect;
+            const Transform& t = r.transform();
+            const LayoutInputs in{r.anchor_min, r.anchor_max, r.pivot, r.anchored_position, r.size,
+                                  t.local_rotation(), t.local_scale(), p.size, s};
+            // Bit for bit: cheaper than twenty float compares, and inputs that differ only in the
+            // sign of a zero are merely placed again.
+            const bool same_inputs = n.placed && !p.moved && std::memcmp(&in, &n.placed_from, sizeof in) == 0;
+            n.moved = !same_inputs;
+            if (!same_inputs) {
+                const auto placed = n.rect->place_in(p.size);
+                n.to_window = p.to_window * placed.to_parent;
+                n.size = placed.size;
+                n.rect->set_layout(n.to_window, n.size, placed.top_left_in_parent, s);
+                n.placed_from = in;
+                n.placed = true;
+            }
         }
-        if (usable(n.widget)) as_handler(n.widget)->arrange();
+        if (n.handler && usable(n.widget)) n.handler->arrange();
         n.child_clip = n.clip;
         if (n.rect && usable(n.scroll) && n.scroll->clip) n.child_clip = intersect(n.clip, window_bounds(*n.rect));
     }
@@ -318,7 +374,7 @@ void UiSystem::route_pointers() {
 
 void UiSystem::tick_widgets(float dt) {
     for (const Node& n : nodes_)
-        if (usable(n.widget)) as_handler(n.widget)->tick(dt);
+        if (n.handler && usable(n.widget)) n.handler->tick(dt);
 }
 
 Component* UiSystem::captured_by(std::int64_t id) const {

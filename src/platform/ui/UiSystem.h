@@ -51,6 +51,14 @@ public:
 
 private:
     bool drawing_ = true;
+    struct LayoutInputs {
+        Vec2 anchor_min, anchor_max, pivot, anchored_position, size;
+        Quat rotation;
+        Vec3 scale;
+        Vec2 parent_size;
+        float canvas_scale = 0;
+    };
+    static_assert(sizeof(LayoutInputs) == 20 * sizeof(float), "compared byte for byte: no padding");
     struct Node {
         GameObject* object;
         UiRect* rect;
@@ -62,10 +70,16 @@ private:
         int canvas;
         int parent = -1;              // the node laid out around this one; -1 for a canvas
         ScrollView* scroll = nullptr; // the object's own scroll view, which may clip its children
+        PointerHandler* handler = nullptr;  // the widget, as a pointer handler
         // What the node passes on to its children, from the last layout.
         Affine2D to_window{};
         Vec2 size{};
         ClipRect child_clip{};
+        // What the last layout placed the rect from; a rect whose inputs and parent are as they
+        // were keeps its place, so a frame lays out only what moved.
+        LayoutInputs placed_from{};
+        bool placed = false;
+        bool moved = true;  // to_window or size changed in the last layout
     };
     struct Capture {
         Ref<Component> widget;
@@ -78,6 +92,7 @@ private:
     // active flags, enabled components or parents changed; every layout places the nodes.
     void collect();
     void collect_canvas(Canvas& canvas, int index);
+    void keep_places();
     void collect(GameObject& object, int parent, int canvas);
     void place(Vec2 window);
     Component* press(const PointerEvent& e);
@@ -87,7 +102,9 @@ private:
     Engine& engine_;
     bool routed_ = false;
     std::vector<Canvas*> canvases_;
+    std::vector<float> canvas_scales_;  // each canvas's scale for the window, this layout
     std::vector<Node> nodes_;
+    std::vector<Node> previous_nodes_;  // the tree before the last collect (only compared)
     // What the nodes were collected from.
     const Scene* collected_scene_ = nullptr;
     std::uint64_t collected_stamp_ = 0;

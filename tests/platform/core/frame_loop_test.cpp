@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,90 @@ TEST(FrameLoop, HooksSkippedForQuietObjectsReachComponentsAddedLater) {
     late.set_enabled(true);
     engine.frame(0.02f);
     EXPECT_EQ(late.updates, 3);
+}
+
+// A map switches off many more objects than a pass visits; off, they leave the engine's hook
+// lists and, on again, come back where the scene has them.
+struct Switched {
+    dl::Engine engine;
+    std::vector<std::string> events;
+    std::vector<dl::GameObject*> hidden;   // enough to make the lists let go of them
+    Switched() {
+        g_events = &events;
+        for (int i = 0; i < 100; ++i) {
+            auto& go = engine.scene().create_object("H" + std::to_string(i));
+            go.add_component<Recorder>();
+            hidden.push_back(&go);
+        }
+    }
+    ~Switched() { g_events = nullptr; }
+    std::vector<std::string> updates() const {
+        std::vector<std::string> out;
+        for (const std::string& e : events)
+            if (e.ends_with(":update") && !e.starts_with("H")) out.push_back(e);
+        return out;
+    }
+    void hide() {
+        for (auto* go : hidden) go->set_active(false);
+    }
+};
+
+// Switches its target on in its update.
+class SwitchOn final : public dl::Behaviour {
+public:
+    dl::GameObject* target = nullptr;
+    void update() override {
+        if (g_events) g_events->push_back(name() + ":update");
+        if (target) target->set_active(true);
+        target = nullptr;
+    }
+};
+
+TEST(FrameLoop, ObjectsSwitchedOnAgainAreUpdatedInTheSceneOrder) {
+    Switched w;
+    auto& a = w.engine.scene().create_object("A");
+    a.add_component<Recorder>();
+    auto& b = w.engine.scene().create_object("B");
+    auto& rb = b.add_component<Recorder>();
+    auto& c = w.engine.scene().create_object("C");
+    c.add_component<Recorder>();
+    w.engine.frame(1.0f / 60.0f);
+    w.hide();
+    b.set_active(false);
+    for (int i = 0; i < 3; ++i) w.engine.frame(1.0f / 60.0f);
+    EXPECT_EQ(rb.updates, 1);
+    b.set_active(true);
+    w.hidden[50]->set_active(true);
+    w.events.clear();
+    w.engine.frame(1.0f / 60.0f);
+    EXPECT_EQ(w.updates(), (std::vector<std::string>{"A:update", "B:update", "C:update"}));
+    EXPECT_EQ(std::count(w.events.begin(), w.events.end(), "H50:update"), 1);
+    EXPECT_EQ(std::count(w.events.begin(), w.events.end(), "H51:update"), 0);
+}
+
+// During a pass, an object switched on that comes later is updated in it; one that comes
+// earlier waits for the next frame, as it would have had it never left the list.
+TEST(FrameLoop, AnObjectSwitchedOnDuringAPassIsUpdatedInItWhenItComesLater) {
+    Switched w;
+    auto& early = w.engine.scene().create_object("Early");
+    early.add_component<Recorder>();
+    auto& first = w.engine.scene().create_object("First").add_component<SwitchOn>();
+    auto& late = w.engine.scene().create_object("Late");
+    late.add_component<Recorder>();
+    auto& last = w.engine.scene().create_object("Last").add_component<SwitchOn>();
+    w.engine.frame(1.0f / 60.0f);
+    w.hide();
+    early.set_active(false);
+    late.set_active(false);
+    for (int i = 0; i < 3; ++i) w.engine.frame(1.0f / 60.0f);
+    first.target = &late;
+    last.target = &early;
+    w.events.clear();
+    w.engine.frame(1.0f / 60.0f);
+    EXPECT_EQ(w.updates(), (std::vector<std::string>{"First:update", "Late:update", "Last:update"}));
+    w.events.clear();
+    w.engine.frame(1.0f / 60.0f);
+    EXPECT_EQ(w.updates(), (std::vector<std::string>{"Early:update", "First:update", "Late:update", "Last:update"}));
 }
 
 TEST(Random, SameSeedSameSequence) {

@@ -76,7 +76,20 @@ INSTANTIATE_TEST_SUITE_P(Table, TagLookups, testing::Values(
             [](Objects& o) { o.engine.scene().create_object("Made").set_tag("Features"); }, the_made},
     TagCase{{"MissingThenRetagged"}, "Features", [](Objects& o) { o.second.set_tag("Features"); }, the_second},
     TagCase{{"MissingThenSwitchedOn"}, "Features",
-            [](Objects& o) { o.holder.set_active(true); }, the_holder}),
+            [](Objects& o) { o.holder.set_active(true); }, the_holder},
+    // A tagged object switched on through its untagged parent.
+    TagCase{{"MissingThenOnWithItsParent"}, "Marker",
+            [](Objects& o) {
+                auto& box = o.engine.scene().create_object("Box");
+                box.set_active(false);
+                o.engine.scene().create_object("Made", &box.transform()).set_tag("Marker");
+                o.engine.scene().find_with_tag("Marker");
+                box.set_active(true);
+            },
+            the_made},
+    // Untagged objects come and go without telling the lookups, so asking for them walks.
+    TagCase{{"UntaggedMadeLater"}, "Untagged",
+            [](Objects& o) { o.engine.scene().create_object("Made"); }, the_made}),
     dl::test::case_name);
 
 }  // namespace

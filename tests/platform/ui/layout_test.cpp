@@ -79,6 +79,57 @@ TEST_F(UiWorld, StretchedAnchorsFillTheParentLessTheSize) {
     EXPECT_NEAR(tl.y, 60, 1e-3f);
 }
 
+// A frame lays out again only rects whose inputs or parents changed; every kind of change still
+// shows in the next frame's places, also when the tree was walked again in between.
+struct RelayoutCase : Named {
+    void (*change)(GameObject& panel, GameObject& side, GameObject& inner, GameObject& other);
+    Vec2 top_left, bottom_right;  // of "Inner" in window pixels
+};
+
+class Relayout : public UiWorld, public testing::WithParamInterface<RelayoutCase> {};
+
+TEST_P(Relayout, TheNextFrameShowsTheChange) {
+    GameObject& panel = rect("Panel", {100, 50}, {400, 300});
+    GameObject& side = image("Side", {0, 0}, {20, 20}, &panel);
+    GameObject& inner = image("Inner", {10, 20}, {50, 40}, &panel);
+    GameObject& other = rect("Other", {700, 100}, {200, 200});
+    frames(3);
+    GetParam().change(panel, side, inner, other);
+    frames();
+    const UiRect& r = *inner.get_component<UiRect>();
+    const Vec2 tl = r.to_window().apply({0, 0});
+    const Vec2 br = r.to_window().apply(r.rect_size());
+    EXPECT_NEAR(tl.x, GetParam().top_left.x, 1e-3f);
+    EXPECT_NEAR(tl.y, GetParam().top_left.y, 1e-3f);
+    EXPECT_NEAR(br.x, GetParam().bottom_right.x, 1e-3f);
+    EXPECT_NEAR(br.y, GetParam().bottom_right.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Relayout, testing::Values(
+    RelayoutCase{{"NothingChanged"}, [](GameObject&, GameObject&, GameObject&, GameObject&) {}, {110, 70}, {160, 110}},
+    RelayoutCase{{"ParentMoved"},
+                 [](GameObject& p, GameObject&, GameObject&, GameObject&) { p.get_component<UiRect>()->anchored_position = {200, 50}; },
+                 {210, 70}, {260, 110}},
+    RelayoutCase{{"Resized"},
+                 [](GameObject&, GameObject&, GameObject& i, GameObject&) { i.get_component<UiRect>()->size = {80, 10}; },
+                 {110, 70}, {190, 80}},
+    RelayoutCase{{"ScaledByItsTransform"},
+                 [](GameObject&, GameObject&, GameObject& i, GameObject&) { i.transform().set_local_scale({2, 2, 1}); },
+                 {110, 70}, {210, 150}},
+    RelayoutCase{{"SiblingSwitchedOffAndParentMoved"},
+                 [](GameObject& p, GameObject& s, GameObject&, GameObject&) {
+                     s.set_active(false);
+                     p.get_component<UiRect>()->anchored_position = {200, 50};
+                 },
+                 {210, 70}, {260, 110}},
+    RelayoutCase{{"MovedUnderAnotherParent"},
+                 [](GameObject&, GameObject&, GameObject& i, GameObject& o) { i.transform().set_parent(&o.transform()); },
+                 {710, 120}, {760, 160}},
+    RelayoutCase{{"WindowDoubled"},
+                 [](GameObject&, GameObject&, GameObject&, GameObject&) { input().set_window_size(2560, 1440); },
+                 {220, 140}, {320, 220}}),
+    case_name);
+
 TEST_F(UiWorld, ANeedleTurnsAboutItsPivot) {
     GameObject& go = image("Needle", {600, 300}, {10, 100});
     UiRect& r = *go.get_component<UiRect>();
