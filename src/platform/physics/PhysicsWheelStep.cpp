@@ -17,6 +17,15 @@ namespace {
 // still be answered from what lay near that one: a degree of camber at the ray's far end.
 constexpr float kEarlyRaySlack = 0.02f;
 
+// Nothing moved by hand since the early ray was cast came near it or its slack.
+bool early_ray_holds(const PhysicsWorld& world, std::uint64_t edit, Vec3 origin, Vec3 up, float reach) {
+    const Vec3 end = origin - up * reach;
+    const Vec3 s{kEarlyRaySlack, kEarlyRaySlack, kEarlyRaySlack};
+    const Vec3 lo{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)};
+    const Vec3 hi{std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)};
+    return world.untouched_since(edit, lo - s, hi + s);
+}
+
 float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 float sign_of(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 
@@ -119,7 +128,7 @@ bool PhysicsWheel::cast_ground_ray(RaycastHit& hit) {
     bool grounded = false;
     const EarlyRay& e = early_ray_;
     if (body && e.valid && e.world == world && e.body == body && e.step == world->step_count() &&
-        e.edit == world->edit_count() && e.origin == c && e.up == up && e.reach == reach) {
+        e.origin == c && e.up == up && e.reach == reach && early_ray_holds(*world, e.edit, e.origin, e.up, e.reach)) {
         // Asked again from the same pose in the same step: the same answer.
         grounded = e.grounded;
         ray = e.ray;
@@ -170,7 +179,7 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     const PhysicsWorld& world = body.world_ ? *body.world_ : physics_world(game_object());
     const EarlyRay& early = early_ray_;
     const bool unchanged = early.valid && early.world == &world && early.body == &body && early.step == world.step_count() &&
-                           early.edit == world.edit_count();
+                           early_ray_holds(world, early.edit, early.origin, early.up, early.reach);
     if (unchanged && early.origin == c && early.up == up && early.reach == reach) {
         grounded_ = early.grounded;
         ray = early.ray;

@@ -78,14 +78,6 @@ struct GatherProxies final : btBroadphaseRayCallback {
     std::vector<RayNeighbourhood::Candidate>& found;
 };
 
-struct GatherTriangles final : btTriangleCallback {
-    explicit GatherTriangles(std::vector<RayNeighbourhood::Triangle>& out) : found(out) {}
-    void processTriangle(btVector3* t, int part, int index) override {
-        found.push_back({{to_dl(t[0]), to_dl(t[1]), to_dl(t[2])}, part, index});
-    }
-    std::vector<RayNeighbourhood::Triangle>& found;
-};
-
 // A mesh's triangles met by the ray, reported as the world's own cast reports them.
 struct MeshRayHits final : btTriangleRaycastCallback {
     MeshRayHits(const btVector3& from, const btVector3& to, NearestSolidHit& r, const btCollisionObject* o)
@@ -100,6 +92,17 @@ struct MeshRayHits final : btTriangleRaycastCallback {
     }
     NearestSolidHit& result;
     const btCollisionObject* object;
+};
+
+// Keeps each triangle near the ray and casts the ray itself against it on the way.
+struct GatherTriangles final : btTriangleCallback {
+    GatherTriangles(std::vector<RayNeighbourhood::Triangle>& out, MeshRayHits& h) : found(out), hits(h) {}
+    void processTriangle(btVector3* t, int part, int index) override {
+        found.push_back({{to_dl(t[0]), to_dl(t[1]), to_dl(t[2])}, part, index});
+        hits.processTriangle(t, part, index);
+    }
+    std::vector<RayNeighbourhood::Triangle>& found;
+    MeshRayHits& hits;
 };
 
 bool is_scenery_mesh(const btCollisionObject* object) {
@@ -166,13 +169,23 @@ bool cast_ray_keeping(const PhysicsWorld& world, Vec3 origin, Vec3 unit_dir, flo
     world.bullet().getBroadphase()->rayTest(from, to, proxies, -grow, grow);
     // A mesh may be turned: its own axes take a box that holds the slack box however it lies.
     const btVector3 grow_local = grow * btScalar(1.7321);
-    GatherTriangles triangles(near.triangles);
+    const btTransform ray_from(btMatrix3x3::getIdentity(), from), ray_to(btMatrix3x3::getIdentity(), to);
+    // The ray itself meets the candidates in the order the world's own cast would.
     for (RayNeighbourhood::Candidate& c : near.candidates) {
-        if (!is_scenery_mesh(c.object)) continue;
-        const btTransform to_local = c.object->getWorldTransform().inverse();
+        const btTransform& pose = c.object->getWorldTransform();
+        if (!is_scenery_mesh(c.object)) {
+            btCollisionWorld::rayTestSingle(ray_from, ray_to, const_cast<btCollisionObject*>(c.object), c.object->getCollisionShape(),
+                                            pose, result);
+            continue;
+        }
+        const btTransform to_local = pose.inverse();
+        const btVector3 from_local = to_local * from, to_local_end = to_local * to;
+        MeshRayHits hits(from_local, to_local_end, result, c.object);
+        hits.m_hitFraction = result.m_closestHitFraction;
+        GatherTriangles triangles(near.triangles, hits);
         c.first = static_cast<int>(near.triangles.size());
         static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(c.object->getCollisionShape()))
-            ->performConvexcast(&triangles, to_local * from, to_local * to, -grow_local, grow_local);
+            ->performConvexcast(&triangles, from_local, to_local_end, -grow_local, grow_local);
         c.count = static_cast<int>(near.triangles.size()) - c.first;
     }
     near.from = origin;
@@ -180,7 +193,6 @@ bool cast_ray_keeping(const PhysicsWorld& world, Vec3 origin, Vec3 unit_dir, flo
     near.slack = slack;
     near.ignore = ignore;
     near.valid = true;
-    cast_among(near, from, to, result);
     return take_hit(result, max_distance, hit);
 }
 
