@@ -115,5 +115,73 @@ TEST(RayNeighbourhood, CoversOnlyRaysWithinItsSlack) {
     EXPECT_FALSE(near.covers({1, 1, 1}, {1, 1, 1}));
 }
 
+
+// Edits name the box they touched: a ray elsewhere still holds, one in it does not, and an edit
+// of unknown extent or a step in between lets none hold.
+TEST(EditBoxes, ARayHoldsWhileEditsStayClearOfIt) {
+    PhysicsRig rig;
+    rig.run_frames(1);
+    PhysicsWorld& world = rig.scene().extension<PhysicsWorld>();
+    const Vec3 lo{0, 0, 0}, hi{1, 2, 1};
+    const std::uint64_t before = world.edit_count();
+    EXPECT_TRUE(world.untouched_since(before, lo, hi));
+    world.note_edit({5, 0, 5}, {6, 1, 6});
+    EXPECT_TRUE(world.untouched_since(before, lo, hi));
+    world.note_edit({0.5f, 1.5f, -3}, {0.7f, 3, 0.2f});
+    EXPECT_FALSE(world.untouched_since(before, lo, hi));
+    const std::uint64_t later = world.edit_count();
+    EXPECT_TRUE(world.untouched_since(later, lo, hi));
+    world.note_edit();
+    EXPECT_FALSE(world.untouched_since(later, lo, hi));
+    rig.run_frames(1);
+    EXPECT_FALSE(world.untouched_since(before, {10, 10, 10}, {11, 11, 11}));
+    EXPECT_TRUE(world.untouched_since(world.edit_count(), lo, hi));
+}
+
+// A crate put under a wheel by hand after its visible wheel cast the ray, and one put down far
+// away: the step meets the first and is not fooled by the second.
+struct CrateMover final : Component {
+    PhysicsWheel* wheel = nullptr;
+    Transform* crate = nullptr;
+    Vec3 put_at;
+    bool move = false;
+    void fixed_update() override {
+        RaycastHit hit;
+        wheel->cast_ground_ray(hit);
+        if (move) crate->set_position(put_at);
+        move = false;
+    }
+};
+
+TEST(EditBoxes, TheStepMeetsABodyMovedUnderTheWheelAfterItsEarlyRay) {
+    for (const bool under : {true, false}) {
+        SCOPED_TRACE(under ? "under the wheel" : "far away");
+        PhysicsRig rig;
+        Scene& scene = rig.scene();
+        add_box(scene, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+        TestCar car = build_test_car(scene, {0, kCarRideHeight, 0}, {}, false);
+        GameObject& crate = scene.create_object("Crate");
+        crate.transform().set_position({15, 0.1f, 15});
+        {
+            Scene::Batch batch(scene);
+            crate.add_component<RigidBody>().is_kinematic = true;
+            crate.add_component<BoxCollider>().size = {0.6f, 0.2f, 0.6f};
+        }
+        auto& mover = scene.create_object("Mover").add_component<CrateMover>();
+        mover.wheel = car.wheels[0];
+        mover.crate = &crate.transform();
+        rig.run_seconds(1);
+        ASSERT_TRUE(car.wheels[0]->is_grounded());
+        const Vec3 below = car.wheels[0]->transform().transform_point(car.wheels[0]->center) - Vec3{0, 0.3f, 0};
+        mover.put_at = under ? Vec3{below.x, 0.1f, below.z} : Vec3{-15, 0.1f, -15};
+        mover.move = true;
+        while (mover.move) rig.run_frames(1);
+        WheelHit hit;
+        ASSERT_TRUE(car.wheels[0]->get_ground_hit(hit));
+        ASSERT_TRUE(hit.collider);
+        EXPECT_EQ(hit.collider->game_object().name(), under ? "Crate" : "Ground");
+    }
+}
+
 }  // namespace
 }  // namespace dl::test
