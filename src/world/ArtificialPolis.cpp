@@ -76,7 +76,10 @@ void ArtificialPolis::Wheels() {
         const dl::Transform& wt = w->transform();
         Center = wt.transform_point(w->center);
         const dl::Vec3 up = wt.up();
-        const bool grounded = dl::raycast(game_object().scene(), Center, -up, w->suspension_distance + w->radius, hit, CarBody.get());
+        // The physics wheel's own ray down from its centre, past the car's own colliders: its
+        // step reuses the answer.
+        hit = dl::RaycastHit{};
+        const bool grounded = w->cast_ground_ray(hit);
         if (dl::Transform* shown = model(j))
             shown->set_position(grounded ? hit.point + up * w->radius : Center - up * w->suspension_distance);
         if (j < 2) {

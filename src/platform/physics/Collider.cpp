@@ -154,12 +154,17 @@ bool Collider::sync_pose() {
     Quat q;
     shape_pose(p, q);
     if (p == synced_position_ && q == synced_rotation_) return true;
+    btVector3 was_lo, was_hi, now_lo, now_hi;
+    object_->getCollisionShape()->getAabb(object_->getWorldTransform(), was_lo, was_hi);
     object_->setWorldTransform(to_bt(p, q));
     synced_position_ = p;
     synced_rotation_ = q;
     if (world_) {
         world_->bullet().updateSingleAabb(object_.get());
-        world_->note_edit();
+        object_->getCollisionShape()->getAabb(object_->getWorldTransform(), now_lo, now_hi);
+        was_lo.setMin(now_lo);
+        was_hi.setMax(now_hi);
+        world_->note_edit(physics::to_dl(was_lo), physics::to_dl(was_hi));
     }
     return true;
 }

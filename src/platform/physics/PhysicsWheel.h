@@ -205,6 +205,9 @@ private:
         Vec3 up;
         float reach = 0;
         RawRayHit ray;
+        // What lay near the ray: the step's own ray, from a pose turned a little since (the
+        // camber the car sets in between), is answered from it.
+        RayNeighbourhood near;
     };
     EarlyRay early_ray_;
 };

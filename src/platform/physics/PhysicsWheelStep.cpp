@@ -13,6 +13,19 @@ namespace dl {
 
 namespace {
 
+// How far the step's ray may have moved from the one cast ahead of it (at either end, m) and
+// still be answered from what lay near that one: a degree of camber at the ray's far end.
+constexpr float kEarlyRaySlack = 0.02f;
+
+// Nothing moved by hand since the early ray was cast came near it or its slack.
+bool early_ray_holds(const PhysicsWorld& world, std::uint64_t edit, Vec3 origin, Vec3 up, float reach) {
+    const Vec3 end = origin - up * reach;
+    const Vec3 s{kEarlyRaySlack, kEarlyRaySlack, kEarlyRaySlack};
+    const Vec3 lo{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)};
+    const Vec3 hi{std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)};
+    return world.untouched_since(edit, lo - s, hi + s);
+}
+
 float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 float sign_of(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 
@@ -115,14 +128,28 @@ bool PhysicsWheel::cast_ground_ray(RaycastHit& hit) {
     bool grounded = false;
     const EarlyRay& e = early_ray_;
     if (body && e.valid && e.world == world && e.body == body && e.step == world->step_count() &&
-        e.edit == world->edit_count() && e.origin == c && e.up == up && e.reach == reach) {
+        e.origin == c && e.up == up && e.reach == reach && early_ray_holds(*world, e.edit, e.origin, e.up, e.reach)) {
         // Asked again from the same pose in the same step: the same answer.
         grounded = e.grounded;
         ray = e.ray;
     } else {
         early_ray_.valid = false;
-        grounded = cast_ray(*world, c, -up, reach, ray, body);
-        if (body) early_ray_ = {true, grounded, body, world, world->step_count(), world->edit_count(), c, up, reach, ray};
+        if (body) {
+            grounded = cast_ray_keeping(*world, c, -up, reach, ray, body, kEarlyRaySlack, early_ray_.near);
+            EarlyRay& e2 = early_ray_;
+            e2.valid = true;
+            e2.grounded = grounded;
+            e2.body = body;
+            e2.world = world;
+            e2.step = world->step_count();
+            e2.edit = world->edit_count();
+            e2.origin = c;
+            e2.up = up;
+            e2.reach = reach;
+            e2.ray = ray;
+        } else {
+            grounded = cast_ray(*world, c, -up, reach, ray, body);
+        }
     }
     if (!grounded) return false;
     hit.point = ray.point;
@@ -151,10 +178,13 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     // The body is in the world being stepped: no lookup through the scene.
     const PhysicsWorld& world = body.world_ ? *body.world_ : physics_world(game_object());
     const EarlyRay& early = early_ray_;
-    if (early.valid && early.world == &world && early.body == &body && early.step == world.step_count() &&
-        early.edit == world.edit_count() && early.origin == c && early.up == up && early.reach == reach) {
+    const bool unchanged = early.valid && early.world == &world && early.body == &body && early.step == world.step_count() &&
+                           early_ray_holds(world, early.edit, early.origin, early.up, early.reach);
+    if (unchanged && early.origin == c && early.up == up && early.reach == reach) {
         grounded_ = early.grounded;
         ray = early.ray;
+    } else if (unchanged && early.near.covers(c, c - up * reach)) {
+        grounded_ = cast_ray_within(early.near, c, -up, reach, ray);
     } else {
         grounded_ = cast_ray(world, c, -up, reach, ray, &body);
     }

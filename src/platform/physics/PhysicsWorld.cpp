@@ -1,6 +1,7 @@
 #include "physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -34,6 +35,37 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& physics_world(GameObject& object) { return object.scene().extension<PhysicsWorld>(); }
+
+void PhysicsWorld::note_edit() {
+    constexpr float big = std::numeric_limits<float>::max();
+    note_edit({-big, -big, -big}, {big, big, big});
+}
+
+void PhysicsWorld::note_edit(Vec3 lo, Vec3 hi) {
+    ++edits_;
+    // Many edits in one step (a scene being built) are told apart no longer: one box for all.
+    constexpr std::size_t kMostBoxes = 256;
+    if (step_edits_.size() >= kMostBoxes) {
+        EditBox& all = step_edits_.back();
+        all.lo = {std::min(all.lo.x, lo.x), std::min(all.lo.y, lo.y), std::min(all.lo.z, lo.z)};
+        all.hi = {std::max(all.hi.x, hi.x), std::max(all.hi.y, hi.y), std::max(all.hi.z, hi.z)};
+        step_edits_.resize(kMostBoxes);
+        return;
+    }
+    step_edits_.push_back({lo, hi});
+}
+
+bool PhysicsWorld::untouched_since(std::uint64_t edit, Vec3 lo, Vec3 hi) const {
+    if (edit == edits_) return true;
+    if (edit < edits_at_step_ || edit > edits_) return false;
+    const std::size_t first = static_cast<std::size_t>(edit - edits_at_step_);
+    // Once boxes were merged, the last one stands for every edit after it.
+    for (std::size_t k = std::min(first, step_edits_.empty() ? 0 : step_edits_.size() - 1); k < step_edits_.size(); ++k) {
+        const EditBox& e = step_edits_[k];
+        if (e.lo.x <= hi.x && lo.x <= e.hi.x && e.lo.y <= hi.y && lo.y <= e.hi.y && e.lo.z <= hi.z && lo.z <= e.hi.z) return false;
+    }
+    return true;
+}
 
 void PhysicsWorld::add_body(RigidBody& body) {
     note_edit();
@@ -102,6 +134,8 @@ void PhysicsWorld::step(float dt) {
     for (RigidBody* b : bodies_) b->apply_drag(dt);
     world_->stepSimulation(dt, 0, dt);
     ++steps_;
+    step_edits_.clear();
+    edits_at_step_ = edits_;
     for (RigidBody* b : bodies_) b->after_step();
     report_contacts();
 }

@@ -37,7 +37,13 @@ public:
     // Counts every change to what a ray can hit between steps (an object placed, moved, reshaped
     // or taken out): a ray cast earlier in the step still holds while it is unchanged.
     std::uint64_t edit_count() const { return edits_; }
-    void note_edit() { ++edits_; }
+    // An edit anywhere, or one that only touched the box from lo to hi (a body or a piece of
+    // scenery moved by hand: its bounds before and after).
+    void note_edit();
+    void note_edit(Vec3 lo, Vec3 hi);
+    // True when every edit since the count read `edit` (in this step) lies clear of the box: a
+    // ray within it still meets what it met.
+    bool untouched_since(std::uint64_t edit, Vec3 lo, Vec3 hi) const;
 
     // Registration by the components.
     void add_body(RigidBody& body);
@@ -73,6 +79,12 @@ private:
     std::vector<Pair> touching_;    // sorted; pairs in contact after the last step
     std::uint64_t steps_ = 0;
     std::uint64_t edits_ = 0;
+    // The edits since the last step, in order, each with the box it touched.
+    struct EditBox {
+        Vec3 lo, hi;
+    };
+    std::vector<EditBox> step_edits_;
+    std::uint64_t edits_at_step_ = 0;
     float dt_ = 0.02f;
 };
 

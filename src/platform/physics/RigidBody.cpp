@@ -230,7 +230,10 @@ void RigidBody::before_step(float) {
         log_once(describe() + "#pose", describe() + ": the object's position or rotation is not a number; the body stays where it was");
         return;
     }
-    // The object was moved by hand: the body follows it there.
+    // The object was moved by hand: the body follows it there. Rays elsewhere still hold: the
+    // edit names where the body was and where it is now.
+    btVector3 was_lo, was_hi, now_lo, now_hi;
+    body_->getCollisionShape()->getAabb(body_->getWorldTransform(), was_lo, was_hi);
     const btTransform t = to_bt(p + q * center_of_mass_, q);
     if (is_kinematic) body_->setWorldTransform(t);
     else body_->setCenterOfMassTransform(t);
@@ -238,7 +241,10 @@ void RigidBody::before_step(float) {
     synced_position_ = p;
     synced_rotation_ = q;
     world_->bullet().updateSingleAabb(body_.get());
-    world_->note_edit();
+    body_->getCollisionShape()->getAabb(body_->getWorldTransform(), now_lo, now_hi);
+    was_lo.setMin(now_lo);
+    was_hi.setMax(now_hi);
+    world_->note_edit(physics::to_dl(was_lo), physics::to_dl(was_hi));
 }
 
 void RigidBody::apply_drag(float dt) {
