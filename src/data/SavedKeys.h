@@ -70,6 +70,11 @@ inline constexpr std::array<FloatKey, 3> UpDowning{
     FloatKey{"UpDowning 0", -0.096f}, FloatKey{"UpDowning 1", -0.093f}, FloatKey{"UpDowning 2", -0.074f}};
 inline constexpr std::array<FloatKey, 3> LeftRighting{
     FloatKey{"LeftRighting 0", 0.0f}, FloatKey{"LeftRighting 1", 0.0f}, FloatKey{"LeftRighting 2", 0.0f}};
+// Cars 0..FreeCars-1 are the player's from the start: the garage marks them owned whenever it
+// opens, and a map makes them without asking. CarOwned is what an ownership key holds for a car
+// the player has.
+inline constexpr int FreeCars = 3;
+inline constexpr int CarOwned = 1;
 // Unlocked garage levels; no fixed-name code raises it above 0.
 inline constexpr IntKey TaskLock{"TaskLock"};
 // Driver figure choice; never written, so it always reads 0.

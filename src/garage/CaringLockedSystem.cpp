@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kFreeCars = 3;
-constexpr int kOwned = 1;
+constexpr int kFreeCars = SavedKeys::FreeCars;
+constexpr int kOwned = SavedKeys::CarOwned;
 constexpr int kNotOwned = 0;
 constexpr int kSoundBought = 0;
 constexpr int kSoundRefused = 1;

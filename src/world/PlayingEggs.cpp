@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "data/ContractNames.h"
+#include "prefs/PreferenceStore.h"
 
 namespace {
 
@@ -18,12 +19,32 @@ dl::Ref<dl::Transform> FindCar() {
 
 }  // namespace
 
+bool PlayingEggs::Owned(long long car) const {
+    if (Database.empty()) return true;
+    if (car >= 0 && car < SavedKeys::FreeCars) return true;
+    if (car < 0 || static_cast<unsigned long long>(car) >= Database.size()) return false;
+    const std::string& key = Database[static_cast<std::size_t>(car)];
+    return !key.empty() && dl::prefs().get_int(key) == SavedKeys::CarOwned;
+}
+
+int PlayingEggs::OwnedCar(int selected) {
+    if (Owned(selected)) return selected;
+    for (std::size_t car = 0; car < Player.size(); ++car)
+        if (Owned(static_cast<long long>(car))) {
+            dl::log_line(describe() + ": car " + std::to_string(selected) + " (\"" + std::string(SavedKeys::Playing.name) +
+                         "\") is not owned; car " + std::to_string(car) + " is made instead");
+            return static_cast<int>(car);
+        }
+    return selected;
+}
+
 // Runs while the level is being created, so every other component finds the car by its tag
 // when it sets itself up.
 void PlayingEggs::awake() {
     Playing = SavedKeys::read(SavedKeys::Playing);
     if (!Spawning) return;
-    if (const dl::TemplateName* car = dl::checked_at(Player, Playing, *this, "Player"))
+    // The saved choice stays as it is: the garage shows it again next time.
+    if (const dl::TemplateName* car = dl::checked_at(Player, OwnedCar(Playing), *this, "Player"))
         dl::engine().instantiate(*car, transform().position(), dl::Quat::identity());
     Spawning = false;
 }

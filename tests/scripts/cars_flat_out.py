@@ -48,6 +48,7 @@ def drive(driftline, src, car):
             return answer["value"]
 
         try:
+            send(f"pref set-int Car{car} 1")  # a map makes only a car the player owns
             send(f"pref set-int Playing {car}")
             send("load City")
             send("frames 30")

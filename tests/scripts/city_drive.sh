@@ -22,6 +22,7 @@ PY
 run() {  # car number, extra option (or empty)
     local n=$1 opt=$2
     {
+        echo "pref set-int Car$n 1"  # a map makes only a car the player owns
         echo "pref set-int Playing $n"
         echo "pref set-int Controls 0"  # the pedals-and-arrows scheme, whose gas button has a key
         echo "load City"

@@ -46,6 +46,7 @@ def main():
                 sys.exit(f"city_ring: {answer['error']}")
             return answer["value"]
 
+        send(f"pref set-int Car{CAR} 1")  # a map makes only a car the player owns
         send(f"pref set-int Playing {CAR}")
         send("load City")
         send("frames 30")

@@ -29,6 +29,8 @@ class Game:
              "--scene", "Bos", "--script", "-"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
         self.car = car
+        # A map makes only a car the player owns.
+        self.send(f"pref set-int Car{car} 1")
         self.send(f"pref set-int Playing {car}")
         self.send(f"load {MAP}")
         # Placed after 0.2 s; the grip then takes 3 s to reach its resting stiffness.

@@ -21,7 +21,7 @@
 
 namespace {
 
-// Car templates "Car0".."Car2": a body tagged "Player", floating (no gravity) so that its
+// Car templates "Car0".."Car4": a body tagged "Player", floating (no gravity) so that its
 // motion shows whether the placement touched it.
 class CarTemplates final : public dl::ContentSource {
 public:
@@ -29,7 +29,7 @@ public:
     bool has_scene(std::string_view) const override { return false; }
     std::unique_ptr<dl::SceneBuilder> begin_scene(std::string_view) override { return nullptr; }
     dl::GameObject& instantiate(dl::Scene& scene, std::string_view name, dl::Transform* parent) override {
-        if (name != "Car0" && name != "Car1" && name != "Car2")
+        if (name != "Car0" && name != "Car1" && name != "Car2" && name != "Car3" && name != "Car4")
             throw std::runtime_error("no template \"" + std::string(name) + "\"");
         made.emplace_back(name);
         dl::GameObject& car = scene.create_object(std::string(name), parent);
@@ -130,6 +130,48 @@ TEST_P(UnknownCar, LogsOneLineAndMakesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Table, UnknownCar, testing::Values(3, -1, 1000),
 dl::test::case_name);
+
+// The map's spawner with the shop's ownership keys: a car the player has not bought is never
+// made; the first car the player owns comes instead.
+struct OwnedCase : dl::test::Named {
+    int playing;
+    const char* key;  // set to `value` beforehand (nullptr: nothing stored)
+    int value;
+    const char* made;
+    bool said;        // one line names the car given up
+};
+
+class OwnedCar : public Spawning, public testing::WithParamInterface<OwnedCase> {};
+
+TEST_P(OwnedCar, OnlyACarThePlayerOwnsIsMade) {
+    const OwnedCase c = GetParam();
+    store.set_int("Playing", c.playing);
+    if (c.key) store.set_int(c.key, c.value);
+    dl::GameObject& go = engine.scene().create_object("Spawn");
+    {
+        dl::Scene::Batch batch(engine.scene());
+        auto& eggs = go.add_component<PlayingEggs>();
+        eggs.Player = {"Car0", "Car1", "Car2", "Car3", "Car4"};
+        eggs.Database = {"Car0", "Car1", "Car2", "Car3", "Car4"};
+    }
+    ASSERT_EQ(content.made, std::vector<std::string>{c.made});
+    EXPECT_EQ(store.get_int("Playing"), c.playing) << "the saved choice is left as it is";
+    if (!c.said) {
+        EXPECT_TRUE(log.empty()) << log[0];
+        return;
+    }
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("car " + std::to_string(c.playing) + " (\"Playing\") is not owned"), std::string::npos) << log[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OwnedCar, testing::Values(
+    OwnedCase{{"FreeCarWithNoKeyStored"}, 2, nullptr, 0, "Car2", false},
+    OwnedCase{{"BoughtCar"}, 3, "Car3", 1, "Car3", false},
+    OwnedCase{{"CarNotBought"}, 4, "Car3", 1, "Car0", true},
+    OwnedCase{{"KeyHoldingTwoIsNotOwned"}, 3, "Car3", 2, "Car0", true},
+    OwnedCase{{"CarPastTheList"}, 40, nullptr, 0, "Car0", true},
+    OwnedCase{{"NegativeCar"}, -1, nullptr, 0, "Car0", true}),
+    dl::test::case_name);
 
 TEST_F(Spawning, ATemplateThatCannotBeMadeIsReportedAndLeavesNoCar) {
     dl::GameObject& go = engine.scene().create_object("Spawn");

@@ -302,6 +302,18 @@ void Console::dispatch(const std::string& command, Words& words) {
         print(json_line({{"scene", engine.scene().name()},
                          {"objects", engine.scene().object_count()},
                          {"sources", audio().mixer().source_count()}}));
+    } else if (command == "load-frames") {
+        // The frames of the last scene load, up to the new scene's first: what a player waits
+        // through behind the loading screen.
+        words.finish();
+        const auto& last = frames_.last_load();
+        if (!last) throw ConsoleError("no scene load has finished yet");
+        print(json_line({{"scene", last->scene},
+                         {"failed", last->failed},
+                         {"frames", last->frames},
+                         {"total_ms", last->total_ms},
+                         {"longest_frame_ms", last->longest_ms},
+                         {"longest_frame", last->longest_frame}}));
     } else if (command == "dump") {
         if (words.empty()) {
             print(json_line(dump_scene(engine.scene())));

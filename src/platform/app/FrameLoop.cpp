@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "core/FrameSchedule.h"
+#include "core/Log.h"
 #include "services/Quit.h"
 
 namespace dl {
@@ -26,7 +27,7 @@ bool FrameLoop::step() {
         // Several frames in one turn (a replay at more than normal speed, or seeking).
         for (FramePlan p = plan;;) {
             engine_.set_drawing(p.draw);
-            engine_.frame(p.dt);
+            timed_frame(p.dt);
             engine_.set_drawing(true);
             if (!p.again || quit_requested() || !frame_schedule()) break;
             p = frame_schedule()();
@@ -41,9 +42,46 @@ bool FrameLoop::step() {
         // Kept to 0.1 ms, which a replay stores in a byte or two.
         dt = static_cast<float>(std::nearbyint(static_cast<double>(dt) * 10000.0)) / 10000.0f;
     }
-    engine_.frame(dt);
+    timed_frame(dt);
     ++frames_run_;
     return !quit_requested();
+}
+
+void FrameLoop::timed_frame(float dt) {
+    const std::shared_ptr<SceneLoad> before = engine_.pending_load();
+    const bool settling = load_settling_;
+    const auto start = std::chrono::steady_clock::now();
+    engine_.frame(dt);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const std::shared_ptr<SceneLoad> after = engine_.pending_load();
+    // The frame that asks for a load still belongs to the old scene: a load is timed from the
+    // first frame that starts with it pending to the first frame of its new scene.
+    if (before || settling) {
+        if (!load_) load_ = LoadFrames{before ? before->scene_name : std::string()};
+        if (before && after && after != before) {
+            load_ = LoadFrames{after->scene_name};   // replaced: the new load is timed from here
+            return;
+        }
+        note_load_frame(ms);
+        load_settling_ = before && !after && !before->failed;
+        if (before && !after) load_->failed = before->failed;
+        if (load_settling_ || (before && after)) return;
+        log_debug("scene load: " + load_->scene + (load_->failed ? " failed" : "") + " over " + std::to_string(load_->frames) +
+                  " frames, " + std::to_string(std::llround(load_->total_ms)) + " ms of frames, longest frame " +
+                  std::to_string(std::llround(load_->longest_ms)) + " ms (frame " + std::to_string(load_->longest_frame + 1) + ")");
+        last_load_ = std::move(load_);
+        load_.reset();
+    }
+    if (after && !load_) load_ = LoadFrames{after->scene_name};
+}
+
+void FrameLoop::note_load_frame(double ms) {
+    if (ms > load_->longest_ms) {
+        load_->longest_ms = ms;
+        load_->longest_frame = load_->frames;
+    }
+    load_->total_ms += ms;
+    ++load_->frames;
 }
 
 float FrameLoop::pace() {

@@ -2,6 +2,7 @@
 // The base of every scene component. Lifecycle callbacks are called by the engine in the order
 // awake, on_enable, start (before the first update), then the per-frame ones; on_disable and
 // on_destroy at the end.
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,6 +44,11 @@ public:
     virtual void on_animator_ik() { unused_hooks_ |= kAnimatorIkHook; }
     virtual void on_disable() {}
     virtual void on_destroy() {}
+    // Pure computing a component can have done on a worker thread while its scene, built in the
+    // background, waits to go live (a collider's search tree). Asked on the game thread, which
+    // may gather the job's inputs here; the job touches only this component's own data, and the
+    // engine joins every job before the scene activates or goes away. Empty: nothing to do.
+    virtual std::function<void()> preparation() { return {}; }
 
     GameObject& game_object() const { return *game_object_; }
     Transform& transform() const;

@@ -50,7 +50,7 @@ Engine::Engine(std::uint64_t seed) : random_(seed) {
 
 Engine::~Engine() {
     teardown(*scene_, false);
-    if (staging_) staging_.reset();
+    drop_staged();
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     routines_.clear();
@@ -64,7 +64,10 @@ void Engine::make_current() { g_current = this; }
 void Engine::add_system(System& s) {
     if (std::find(systems_.begin(), systems_.end(), &s) == systems_.end()) systems_.push_back(&s);
 }
-void Engine::remove_system(System& s) { std::erase(systems_, &s); }
+void Engine::remove_system(System& s) {
+    std::erase(systems_, &s);
+    std::erase(preparing_systems_, &s);
+}
 
 // Visits enabled components of active objects that exist at the start of the pass; objects made
 // during the pass wait for the next one.
@@ -529,6 +532,7 @@ std::shared_ptr<SceneLoad> Engine::load_scene_async(std::string_view name) {
         pending_->failed = true;
         pending_->error = "replaced by a load of \"" + std::string(name) + "\"";
     }
+    drop_staged();
     staging_ = std::make_unique<Scene>(*this, std::string(name));
     pending_ = load;
     return load;
@@ -536,26 +540,31 @@ std::shared_ptr<SceneLoad> Engine::load_scene_async(std::string_view name) {
 
 void Engine::advance_scene_load() {
     if (!pending_ || pending_->done || pending_->failed) return;
-    if (builder_) {
-        bool complete = false;
-        try {
-            complete = builder_->step(*staging_, blocking_loads_ ? 3600.0 : kLoadSliceSeconds);
+    const double budget = blocking_loads_ ? 3600.0 : kLoadSliceSeconds;
+    try {
+        if (builder_) {
+            bool complete = builder_->step(*staging_, budget);
             while (blocking_loads_ && !complete) {
                 std::this_thread::yield();  // the file is still being parsed
-                complete = builder_->step(*staging_, 3600.0);
+                complete = builder_->step(*staging_, budget);
             }
-        } catch (const std::exception& e) {
-            pending_->failed = true;
-            pending_->error = e.what();
-            log_line(pending_->error);
+            pending_->progress = 0.9f * std::clamp(builder_->progress(), 0.0f, 1.0f);
+            if (!complete) return;
+            pending_->progress = 0.9f;
             builder_.reset();
-            staging_.reset();
-            return;
+            preparing_ = true;
         }
-        pending_->progress = 0.9f * std::clamp(builder_->progress(), 0.0f, 1.0f);
-        if (!complete) return;
-        pending_->progress = 0.9f;
+        if (preparing_) {
+            if (!prepare_staged(budget)) return;
+            preparing_ = false;
+        }
+    } catch (const std::exception& e) {
+        pending_->failed = true;
+        pending_->error = e.what();
+        log_line(pending_->error);
         builder_.reset();
+        drop_staged();
+        return;
     }
     if (!pending_->allow_activation) return;
     // No longer pending: the new scene's objects may ask for the next load as they wake.
@@ -564,6 +573,46 @@ void Engine::advance_scene_load() {
     activate_scene(std::move(staging_));
     load->progress = 1;
     load->done = true;
+}
+
+bool Engine::prepare_staged(double budget_seconds) {
+    if (preparation_jobs_.empty()) {
+        // Gathered on this thread, run in a few even shares on workers.
+        std::vector<std::function<void()>> jobs;
+        for (auto& o : staging_->objects_)
+            for (auto& c : o->components_)
+                if (auto job = c->preparation()) jobs.push_back(std::move(job));
+        const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 5) - 1;
+        const std::size_t shares = std::min(workers, jobs.size());
+        auto all = std::make_shared<std::vector<std::function<void()>>>(std::move(jobs));
+        for (std::size_t w = 0; w < shares; ++w)
+            preparation_jobs_.push_back(std::async(std::launch::async, [all, w, shares] {
+                for (std::size_t i = w; i < all->size(); i += shares) (*all)[i]();
+            }));
+        if (shares == 0) preparation_jobs_.push_back(std::async(std::launch::deferred, [] {}));
+        preparing_systems_ = systems_;
+    }
+    std::erase_if(preparing_systems_, [&](System* s) { return s->prepare_scene(*staging_, budget_seconds); });
+    const bool systems_done = preparing_systems_.empty();
+    for (auto& job : preparation_jobs_) {
+        if (!job.valid()) continue;
+        if (!blocking_loads_ && job.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return false;
+        job.get();
+    }
+    if (!systems_done) return false;
+    preparation_jobs_.clear();
+    return true;
+}
+
+void Engine::drop_staged() {
+    for (auto& job : preparation_jobs_)
+        if (job.valid()) job.wait();
+    preparation_jobs_.clear();
+    preparing_systems_.clear();
+    preparing_ = false;
+    if (!staging_) return;
+    for (System* s : systems_) s->scene_dropped(*staging_);
+    staging_.reset();
 }
 
 void Engine::teardown(Scene& scene, bool keep_survivors) {

@@ -5,6 +5,7 @@
 // routines and delayed calls → late_update → IK → render → destroys → a ready scene switch.
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,11 @@ public:
     virtual void ik_pass() {}
     virtual void render() {}
     virtual void end_frame() {}
+    // Work for a scene built in the background before it goes live, done a slice of about
+    // budget_seconds at a time while the loading screen shows; true once none is left. A scene
+    // that is dropped unfinished is forgotten with scene_dropped.
+    virtual bool prepare_scene(Scene& /*staged*/, double /*budget_seconds*/) { return true; }
+    virtual void scene_dropped(Scene& /*staged*/) {}
     virtual void scene_unloading(Scene&) {}
     virtual void scene_activated(Scene&) {}
     // The new scene is in place and its survivors moved over; its own objects wake next.
@@ -186,6 +192,11 @@ private:
     void destroy_now(GameObject& object);
     void destroy_now(Component& component);
     void advance_scene_load();
+    // The staged scene's preparation (components' jobs on workers, systems' slices); true once
+    // it is all done. Throws what a job threw.
+    bool prepare_staged(double budget_seconds);
+    // Waits for the jobs still running and drops the staged scene.
+    void drop_staged();
     void resume(RunningRoutine& r);
     void teardown(Scene& scene, bool keep_survivors);
     GameObject* place_new(const std::string& what, Vec3 position, Quat rotation,
@@ -204,6 +215,9 @@ private:
     std::shared_ptr<SceneLoad> pending_;
     std::unique_ptr<Scene> staging_;
     std::unique_ptr<SceneBuilder> builder_;
+    bool preparing_ = false;
+    std::vector<std::future<void>> preparation_jobs_;
+    std::vector<System*> preparing_systems_;   // those still with slices to do
     Engine* previous_current_ = nullptr;
     bool blocking_loads_ = false;
     bool drawing_ = true;

@@ -10,8 +10,9 @@ namespace dl {
 
 MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() {
-    // The shape reads the arrays below; it must go first.
+    // The shapes read the arrays below; they must go first.
     release();
+    prepared_.reset();
 }
 
 Collider::ShapeKey MeshCollider::shape_key() const {
@@ -45,7 +46,25 @@ std::unique_ptr<btTriangleIndexVertexArray> triangle_arrays(std::vector<int>& in
 
 }  // namespace
 
+std::function<void()> MeshCollider::preparation() {
+    const Mesh* m = mesh.get();
+    if (!m) return {};
+    // The scale is read here, on the game thread; the worker only builds.
+    const Vec3 scale = transform().lossy_scale();
+    return [this, m, scale] {
+        prepared_ = build_shape(scale);
+        prepared_mesh_ = m;
+        prepared_scale_ = scale;
+    };
+}
+
 std::unique_ptr<btCollisionShape> MeshCollider::make_shape(Vec3 world_scale) {
+    if (prepared_ && prepared_mesh_ == mesh.get() && prepared_scale_ == world_scale) return std::move(prepared_);
+    prepared_.reset();
+    return build_shape(world_scale);
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::build_shape(Vec3 world_scale) {
     arrays_.reset();
     cut_arrays_.reset();
     vertices_.clear();

@@ -36,15 +36,58 @@ Vec3 default_sun_direction() { return (quat_from_euler(40, 30, 0) * Vec3::forwar
 
 }  // namespace
 
+bool FramePlanner::mergeable_now(const MeshRenderer& r) { return StaticBatches::mergeable(r) && r.is_active_and_enabled(); }
+
 void FramePlanner::forget_scene() {
     statics_.clear();
     statics_scene_ = nullptr;
     statics_version_ = ~0ull;
 }
 
+bool FramePlanner::prepare_statics(const Scene& staged) {
+    if (prepared_for_ != &staged) {
+        drop_prepared();
+        prepared_for_ = &staged;
+        auto parts = StaticBatches::staged_sources(staged);
+        prepared_sources_ = parts.size();
+        preparing_ = std::async(std::launch::async, [parts = std::move(parts)] {
+            StaticBatches merged;
+            merged.merge(parts);
+            return merged;
+        });
+    }
+    if (preparing_.valid()) {
+        if (preparing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        prepared_ = preparing_.get();
+    }
+    return true;
+}
+
+void FramePlanner::drop_prepared() {
+    if (preparing_.valid()) preparing_.wait();
+    preparing_ = {};
+    prepared_.reset();
+    prepared_for_ = nullptr;
+    prepared_sources_ = 0;
+}
+
 void FramePlanner::refresh_statics(const Scene& scene) {
     const std::uint64_t version = render_registry().static_version;
     if (statics_scene_ == &scene && statics_version_ == version) return;
+    // Merged while the scene loaded: taken as long as the scene woke with the same renderers.
+    if (prepared_for_ == &scene && prepared_) {
+        std::size_t live = 0;
+        for (MeshRenderer* r : render_registry().meshes.items())
+            live += &r->game_object().scene() == &scene && mergeable_now(*r);
+        if (live == prepared_sources_) {
+            statics_ = std::move(*prepared_);
+            drop_prepared();
+            statics_scene_ = &scene;
+            statics_version_ = version;
+            return;
+        }
+    }
+    drop_prepared();
     statics_.build(scene);
     statics_scene_ = &scene;
     statics_version_ = version;

@@ -3,6 +3,8 @@
 // box), groups repeated meshes into instanced draws, sorts transparent ones back to front, adds
 // merged static geometry and builds the effect triangles. Pure CPU work shared by both back ends.
 #include <cstdint>
+#include <future>
+#include <optional>
 #include <vector>
 
 #include "render/FramePlan.h"
@@ -12,6 +14,7 @@ namespace dl {
 
 class Scene;
 class Camera;
+class MeshRenderer;
 
 class FramePlanner {
 public:
@@ -21,6 +24,13 @@ public:
     const StaticBatches& static_batches() const { return statics_; }
     // Drops merged geometry (the scene is going away).
     void forget_scene();
+
+    // Merges the static geometry of a scene still being built, on a worker thread; the first
+    // frame of that scene takes it rather than merging then. True once it is merged.
+    bool prepare_statics(const Scene& staged);
+    // The merged geometry waiting for its scene, or nullptr.
+    const StaticBatches* prepared_statics() const { return prepared_ ? &*prepared_ : nullptr; }
+    void drop_prepared();
 
 private:
     struct Candidate {
@@ -33,6 +43,7 @@ private:
     };
 
     void refresh_statics(const Scene& scene);
+    static bool mergeable_now(const MeshRenderer& r);
     void plan_camera(const Camera& camera, FramePlan& plan) const;
     void plan_lighting(const Scene& scene, FramePlan& plan) const;
     void plan_shadow_box(FramePlan& plan) const;
@@ -46,6 +57,10 @@ private:
     void count(FramePlan& plan) const;
 
     StaticBatches statics_;
+    const Scene* prepared_for_ = nullptr;
+    std::future<StaticBatches> preparing_;
+    std::optional<StaticBatches> prepared_;
+    std::size_t prepared_sources_ = 0;
     const Scene* statics_scene_ = nullptr;
     std::uint64_t statics_version_ = ~0ull;
     std::vector<Mat4> models_;

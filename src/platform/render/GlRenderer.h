@@ -25,6 +25,9 @@ public:
 
     void draw(const FramePlan& plan, const DrawList2D& ui) override;
     bool save_screenshot(const std::string& file, std::string& error) override;
+    void upload(const std::shared_ptr<const Mesh>& mesh) override {
+        if (mesh) gpu_mesh(mesh);
+    }
 
 private:
     struct GpuMesh {

@@ -139,6 +139,15 @@ void WindowSystem::render() {
     SDL_GL_SwapWindow(window_);
 }
 
+bool WindowSystem::prepare_scene(Scene& staged, double budget_seconds) {
+    if (failed_ || !renderer_) return true;
+    return renderer_->prepare_scene(staged, budget_seconds);
+}
+
+void WindowSystem::scene_dropped(Scene&) {
+    if (renderer_) renderer_->scene_dropped();
+}
+
 void WindowSystem::scene_unloading(Scene&) {
     if (renderer_) renderer_->scene_unloading();
 }

@@ -27,6 +27,8 @@ public:
     void idle_frame() override { begin_frame(0); }
     void render() override;
     void scene_unloading(Scene&) override;
+    bool prepare_scene(Scene& staged, double budget_seconds) override;
+    void scene_dropped(Scene&) override;
 
     bool save_screenshot(const std::string& file, std::string& error);
 
