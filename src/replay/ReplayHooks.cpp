@@ -1,6 +1,6 @@
 // What the replays need of the game: the ad director's fuel countdown lives across maps, so a
-// replay keeps it and puts it back; a replay's scene gets the viewer; a map with missions gets
-// the mission ghost.
+// replay keeps it and puts it back; a replay's scene gets the viewer, any other the recorder of
+// its last minutes; a map with missions gets the mission ghost.
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -40,6 +40,7 @@ void add(const char* template_name) {
 
 [[maybe_unused]] const bool kSceneHooked = dl::playback::register_scene_hook([](dl::Scene&, bool replaying) {
     if (replaying) add("replay/ReplayViewer");
+    else add("replay/ReplayRecorder");
     if (dl::find_with_tag(Tags::MissionManager)) add("replay/Ghost");
 });
 

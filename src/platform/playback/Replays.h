@@ -82,13 +82,28 @@ public:
     // Jumps to `seconds` from the start: the drive is run again from the start without drawing.
     void seek(double seconds);
     bool seeking() const { return seek_to_.has_value(); }
-    // Keys pressed by the player while a replay plays, oldest first; taken once.
+    // Keys pressed by the player while a replay plays or the game shows one in place, oldest
+    // first; taken once. Gamepad buttons come as the keys they stand for (see viewer_key_of).
     std::vector<std::string> take_viewer_keys() { return std::exchange(viewer_keys_, {}); }
+
+    // While the game shows the kept minutes of this map in place it stands still, and none of
+    // that is recorded: key and gamepad presses go to the viewer (take_viewer_keys), touches and
+    // the mouse reach the interface unrecorded, and letting go of what was held before still
+    // reaches the game and the tape. Ending it puts the random generator and the eased axes
+    // back and brings the tape's pointer up to where the mouse is, so the drive goes on, and a
+    // saved one replays, as if never watched.
+    void set_watching(bool on);
+    bool watching() const { return watching_; }
+    // While watching: called after the frame's last game code and before it is drawn, and once
+    // it is drawn, so what is shown never reaches the game's own code. Cleared when watching ends.
+    void set_watch_drawing(std::function<void()> before, std::function<void()> after);
 
     // System hooks.
     void begin_frame(float unscaled_dt) override;
     void scene_activating(Scene& scene) override;
     void scene_activated(Scene& scene) override;
+    void ik_pass() override;
+    void end_frame() override;
     bool input_event(InputEvent& event) override;
 
     // The viewer's keys (Space, Left, Right, Up, Down, Escape; others go to take_viewer_keys).
@@ -96,7 +111,13 @@ public:
     // Ends watching: a replay from the command line ends the run, one from the map goes back to it.
     void leave();
 
+    // The viewer key a gamepad button stands for; empty for none.
+    static std::string_view viewer_key_of(std::string_view gamepad_button);
+
 private:
+    // What becomes of the player's input while watching in place.
+    enum class Watched { Keep /* the viewer's */, Pass /* to the game, unrecorded */, Record };
+    Watched watching_event(InputEvent& e);
     FramePlan next_frame();
     void restart();
     void feed(const InputEvent& e);
@@ -111,6 +132,12 @@ private:
     TapeWriter writer_;
     double recorded_seconds_ = 0;
     bool recording_started_ = false;
+    bool watching_ = false;
+    Random::State random_before_watching_{};
+    InputCarry input_before_watching_;
+    std::function<void()> before_drawing_, after_drawing_;
+    bool mouse_moved_ = false;
+    std::vector<std::string> held_by_viewer_;  // presses the game did not see; their releases neither
 
     // Playing.
     Replay replay_;

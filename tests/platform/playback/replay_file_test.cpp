@@ -119,10 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{{"NewerVersion"},
                [] {
                    auto b = good();
-                   b[8] = 2;
+                   b[8] = 3;
                    return b;
                },
-               "replay version 2 is not one this game plays"},
+               "replay version 3 is not one this game plays"},
         Damage{{"CutAfterVersion"}, [] { auto b = good(); b.resize(12); return b; }, "cut short"},
         Damage{{"CutInHeader"}, [] { auto b = good(); b.resize(40); return b; }, "cut short"},
         Damage{{"CutInTape"}, [] { auto b = good(); b.resize(b.size() - 6); return b; }, "cut short"},
