@@ -95,10 +95,11 @@ void BM_TouchTape(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(tape.size_bytes()) / (static_cast<double>(since_start) * kFrame));
 }
 
-// Two minutes of the City's moving parts kept for the viewer: the car, its four wheels, 25
-// traffic cars and the police, thirty samples a second. Each iteration is one sample.
+// Two minutes of the City's moving parts kept for the viewer: the car, its body's lean, its four
+// wheels and its steering wheel, 25 traffic cars and the police, thirty samples a second. Each
+// iteration is one sample.
 void BM_KeptMinutes_Sample(benchmark::State& state) {
-    constexpr std::size_t kParts = 31;
+    constexpr std::size_t kParts = 33;
     PoseRing ring(kParts, 120, 1 / 30.0);
     std::vector<TrackedPose> poses(kParts);
     double t = 0;
@@ -116,7 +117,7 @@ void BM_KeptMinutes_Sample(benchmark::State& state) {
 
 // What the viewer pays a drawn frame to put the parts where they were.
 void BM_KeptMinutes_Show(benchmark::State& state) {
-    constexpr std::size_t kParts = 31;
+    constexpr std::size_t kParts = 33;
     PoseRing ring(kParts, 120, 1 / 30.0);
     std::vector<TrackedPose> poses(kParts);
     for (int k = 0; k < 3600; ++k) ring.add(k / 30.0, poses);

@@ -6,16 +6,20 @@
 #include "core/Time.h"
 #include "data/ContractNames.h"
 #include "vehicle/CarPhysics.h"
-#include "vehicle/WheelPhysics.h"
 #include "world/Artificial.h"
 #include "world/ArtificialPolis.h"
 
 void ReplayRecorder::Gather() {
     dl::GameObject* player = dl::find_with_tag(Tags::Player);
-    if (!player || !player->get_component<CarPhysics>()) return;
+    CarPhysics* car = player ? player->get_component<CarPhysics>() : nullptr;
+    if (!car) return;
     Parts.clear();
     Parts.emplace_back(&player->transform());
-    for (WheelPhysics* w : player->get_components_in_children<WheelPhysics>(true)) Parts.emplace_back(&w->transform());
+    // The body's lean, the wheels shown on the road and the steering wheel inside.
+    if (car->Chassis) Parts.emplace_back(&car->Chassis->transform());
+    for (const auto& wheel : car->WheelsTransforms)
+        if (wheel) Parts.push_back(wheel);
+    if (car->SteeringWheeling) Parts.emplace_back(&car->SteeringWheeling->transform());
     for (const auto& o : game_object().scene().objects())
         if (o->get_component<Artificial>() || o->get_component<ArtificialPolis>()) Parts.emplace_back(&o->transform());
     Ring = std::make_unique<PoseRing>(Parts.size(), KeepSeconds, SampleSeconds > 0 ? SampleSeconds : 1 / 30.0);

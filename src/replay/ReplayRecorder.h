@@ -33,7 +33,7 @@ private:
     void Gather();
     void Capture(std::vector<TrackedPose>& out) const;
 
-    std::vector<dl::Ref<dl::Transform>> Parts;  // the player's car first, then its wheels, then the traffic
+    std::vector<dl::Ref<dl::Transform>> Parts;  // the player's car and its moving parts first, then the traffic
     std::unique_ptr<PoseRing> Ring;
     std::vector<TrackedPose> Scratch;
     double Driven = 0;

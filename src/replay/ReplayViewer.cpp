@@ -18,7 +18,10 @@
 #include "render/Camera.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayWords.h"
+#include "ui/Button.h"
 #include "ui/Canvas.h"
+#include "ui/UiBinding.h"
+#include "ui/UiRect.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 
@@ -239,6 +242,22 @@ void ReplayViewer::Key(const std::string& key) {
     }
 }
 
+void ReplayViewer::Tap(dl::Vec2 at) {
+    if (Scrub)
+        if (const auto* rect = Scrub->get_component<dl::UiRect>(); rect && rect->contains_window_point(at)) {
+            const float width = rect->rect_size().x;
+            if (width > 0) ScrubTo(rect->window_to_local(at).x / width);
+            return;
+        }
+    for (dl::Button* button : game_object().get_components_in_children<dl::Button>()) {
+        const auto* rect = button->get_component<dl::UiRect>();
+        if (button->interactable && rect && rect->contains_window_point(at)) {
+            dl::invoke_bindings(button->on_click, *button, "on_click");
+            return;
+        }
+    }
+}
+
 void ReplayViewer::update() {
     Replays* replays = dl::playback::replays();
     if (replays)
@@ -246,6 +265,10 @@ void ReplayViewer::update() {
             Key(key);
             if (Restored) return;
         }
+    // A drive run again keeps the player's fingers from the interface; the viewer's buttons
+    // answer where they let go.
+    if (replays && !InPlace)
+        for (const dl::Vec2 at : replays->take_viewer_taps()) Tap(at);
     if (InPlace && !Paused) Clock = std::min(Clock + static_cast<double>(dl::time().unscaled_delta * Speed), length_seconds());
     const ReplayWords& w = replay_words();
     const double length = length_seconds();

@@ -79,6 +79,7 @@ private:
     void PutBack();
     void PlaceCamera();
     void Key(const std::string& key);
+    void Tap(dl::Vec2 at);
     void SeekTo(double seconds);
     void ShowRecorded();
     void PlaceChase(const dl::Transform& car);

@@ -52,9 +52,9 @@ expect /ReplayViewer ReplayViewer.Mode == 1
 key press Up
 frames 120
 get /ReplayViewer Transform.position
-touch down 1 1126 670
+touch down 1 1126 610
 frames 2
-touch up 1 1126 670
+touch up 1 1126 610
 frames 3
 SCRIPT
 )

@@ -79,6 +79,8 @@ bool Replays::input_event(InputEvent& e) {
     if (e.kind == InputEventKind::KeyPress || e.kind == InputEventKind::KeyTap) viewer_key(e.name);
     if (e.kind == InputEventKind::GamepadButtonDown)
         if (const auto key = viewer_key_of(e.name); !key.empty()) viewer_key(key);
+    if (e.kind == InputEventKind::TouchUp || (e.kind == InputEventKind::MouseButtonUp && e.id == 0))
+        viewer_taps_.push_back(e.position);
     return false;
 }
 
@@ -284,6 +286,7 @@ void Replays::play(Replay replay) {
     speed_ = 1;
     seek_to_.reset();
     viewer_keys_.clear();
+    viewer_taps_.clear();
     restart();
 }
 

@@ -85,6 +85,9 @@ public:
     // Keys pressed by the player while a replay plays or the game shows one in place, oldest
     // first; taken once. Gamepad buttons come as the keys they stand for (see viewer_key_of).
     std::vector<std::string> take_viewer_keys() { return std::exchange(viewer_keys_, {}); }
+    // Where the player's fingers (or the mouse) let go while a replay plays, in window pixels:
+    // the game sees none of them, the viewer's own buttons answer them. Taken once.
+    std::vector<Vec2> take_viewer_taps() { return std::exchange(viewer_taps_, {}); }
 
     // While the game shows the kept minutes of this map in place it stands still, and none of
     // that is recorded: key and gamepad presses go to the viewer (take_viewer_keys), touches and
@@ -155,6 +158,7 @@ private:
     TapeFrame frame_;
     bool frame_ready_ = false;
     std::vector<std::string> viewer_keys_;
+    std::vector<Vec2> viewer_taps_;
     FrameSchedule previous_schedule_;
     InputObserver* previous_observer_ = nullptr;
 };

@@ -214,6 +214,19 @@ TEST_F(ReplayPlay, WatchingInPlaceIsLeftOutOfTheTape) {
     EXPECT_EQ(Driver::last_x, driven);
 }
 
+TEST_F(ReplayPlay, ThePlayersFingersGoToTheViewersButtonsNotTheGame) {
+    const auto replay = drive();
+    replays->play(replay);
+    frames(1);
+    dl::input().touch_down(5, 100, 200);
+    EXPECT_EQ(dl::input().touch_count(), 0);
+    dl::input().touch_up(5, 100, 200);
+    const auto taps = replays->take_viewer_taps();
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0].x, 100);
+    EXPECT_EQ(taps[0].y, 200);
+}
+
 TEST(ReplayViewerKeys, GamepadButtonsStandForTheViewersKeys) {
     using dl::playback::Replays;
     EXPECT_EQ(Replays::viewer_key_of("a"), "Space");
