@@ -7,6 +7,7 @@
 #include "data/ContractNames.h"
 #include "flow/Showing.h"
 #include "playback/Replays.h"
+#include "replay/ReplayRecorder.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ void add(const char* template_name) {
     }
 }
 
-[[maybe_unused]] const bool kSceneHooked = dl::playback::register_scene_hook([](dl::Scene&, bool replaying) {
+[[maybe_unused]] const bool kSceneHooked = dl::playback::register_scene_hook([](dl::Scene& scene, bool replaying) {
     if (replaying) add("replay/ReplayViewer");
-    else add("replay/ReplayRecorder");
+    else scene.create_object("ReplayRecorder").add_component<ReplayRecorder>();
     if (dl::find_with_tag(Tags::MissionManager)) add("replay/Ghost");
 });
 

@@ -185,6 +185,7 @@ void Replays::scene_activated(Scene& scene) {
 }
 
 void Replays::begin_frame(float unscaled_dt) {
+    if (unwatching_) finish_watching();
     if (mode_ == Mode::Recording) {
         if (watching_ || !recording_started_ || recorded_seconds_ >= kMaxRecordedSeconds) return;
         writer_.end_frame(unscaled_dt);
@@ -203,25 +204,40 @@ void Replays::set_watch_drawing(std::function<void()> before, std::function<void
 }
 
 void Replays::ik_pass() {
-    if (watching_ && before_drawing_) before_drawing_();
+    if (watching_ && !unwatching_ && before_drawing_) before_drawing_();
 }
 
 void Replays::end_frame() {
-    if (watching_ && after_drawing_) after_drawing_();
+    if (unwatching_) finish_watching();
+    else if (watching_ && after_drawing_) after_drawing_();
 }
 
 void Replays::set_watching(bool on) {
-    if (on == watching_ || mode_ != Mode::Recording) return;
-    watching_ = on;
+    if (mode_ != Mode::Recording) return;
     if (on) {
+        // Opened again before the close was done: the state put aside still holds.
+        if (watching_) {
+            unwatching_ = false;
+            return;
+        }
+        watching_ = true;
         random_before_watching_ = engine_.random().state();
         input_before_watching_ = input().carry();
         held_by_viewer_.clear();
         mouse_moved_ = false;
         return;
     }
+    if (!watching_ || unwatching_) return;
+    // The rest waits for the end of the frame: the viewer closes from inside the interface's
+    // own handling of a finger, which must not see the input let go under it.
+    unwatching_ = true;
     before_drawing_ = nullptr;
     after_drawing_ = nullptr;
+}
+
+void Replays::finish_watching() {
+    watching_ = false;
+    unwatching_ = false;
     engine_.random().set_state(random_before_watching_);
     // The eased axes moved on while the game stood still; a replay skips those frames, so they
     // go back to where they were. The keys held now stay held, but not the viewer's.

@@ -96,7 +96,7 @@ public:
     // back and brings the tape's pointer up to where the mouse is, so the drive goes on, and a
     // saved one replays, as if never watched.
     void set_watching(bool on);
-    bool watching() const { return watching_; }
+    bool watching() const { return watching_ && !unwatching_; }
     // While watching: called after the frame's last game code and before it is drawn, and once
     // it is drawn, so what is shown never reaches the game's own code. Cleared when watching ends.
     void set_watch_drawing(std::function<void()> before, std::function<void()> after);
@@ -121,6 +121,7 @@ private:
     // What becomes of the player's input while watching in place.
     enum class Watched { Keep /* the viewer's */, Pass /* to the game, unrecorded */, Record };
     Watched watching_event(InputEvent& e);
+    void finish_watching();
     FramePlan next_frame();
     void restart();
     void feed(const InputEvent& e);
@@ -136,6 +137,7 @@ private:
     double recorded_seconds_ = 0;
     bool recording_started_ = false;
     bool watching_ = false;
+    bool unwatching_ = false;  // closed this frame; done at its end
     Random::State random_before_watching_{};
     InputCarry input_before_watching_;
     std::function<void()> before_drawing_, after_drawing_;
