@@ -50,6 +50,7 @@ void ReplayViewer::awake() {
     Replays* replays = dl::playback::replays();
     InPlace = !replays || !replays->playing();
     if (InPlace) Open();
+    else replays->set_viewer_taps(this, [this](dl::Vec2 at) { Tap(at); });
 }
 
 // Everything that can change while the viewer shows the kept minutes is written down now and
@@ -124,6 +125,7 @@ void ReplayViewer::Close() {
 
 void ReplayViewer::on_destroy() {
     if (InPlace) Restore();
+    else if (Replays* replays = dl::playback::replays()) replays->clear_viewer_taps(this);
 }
 
 // ---- controls ----
@@ -266,7 +268,7 @@ void ReplayViewer::update() {
             if (Restored) return;
         }
     // A drive run again keeps the player's fingers from the interface; the viewer's buttons
-    // answer where they let go.
+    // answer where they let go (those that came before the viewer, here).
     if (replays && !InPlace)
         for (const dl::Vec2 at : replays->take_viewer_taps()) Tap(at);
     if (InPlace && !Paused) Clock = std::min(Clock + static_cast<double>(dl::time().unscaled_delta * Speed), length_seconds());

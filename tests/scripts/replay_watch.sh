@@ -70,6 +70,9 @@ run unwatched "$(drive "frames 2")" "${base[@]}" --data-dir "$tmp/other" --scene
 saved=$(ls "$tmp/data/replays" 2>/dev/null | head -1)
 [ -n "$saved" ] || fail "SAVE REPLAY wrote nothing"
 run replayed "$(printf 'frames 9000\nget tag:Player Transform.position\n')" "${base[@]}" --data-dir "$tmp/data" --replay "$tmp/data/replays/$saved"
+# Fingers on the viewer of a saved drive: the pause button holds it, BACK ends the run.
+taps=$(printf 'frames 60\ntouch down 1 316 610\nframes 2\ntouch up 1 316 610\nframes 2\nget tag:Player Transform.position\nframes 60\nget tag:Player Transform.position\ntouch down 1 1126 610\nframes 2\ntouch up 1 1126 610\nframes 5\nget tag:Player Transform.position\n')
+run tapped "$taps" "${base[@]}" --data-dir "$tmp/data" --replay "$tmp/data/replays/$saved"
 python3 - "$tmp" "$saved" <<'PY' || fail "see above"
 import json, math, sys
 tmp, saved = sys.argv[1], sys.argv[2]
@@ -85,6 +88,9 @@ def read(name):
 pos, vel, cash, status, cam = read("watched")
 other = read("unwatched")[0]
 played = read("replayed")[0]
+tapped = read("tapped")[0]
+if len(tapped) != 2 or tapped[0] != tapped[1]:
+    sys.exit(f"the viewer's pause and BACK buttons did not answer a finger: the car stood at {tapped}")
 paused, back, final, stopped = pos
 gap = lambda a, b: max(abs(x - y) for x, y in zip(a, b))
 # The orbit camera circles the shown car 8 m out: well away, the car shown is an earlier one.

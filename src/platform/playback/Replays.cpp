@@ -79,8 +79,10 @@ bool Replays::input_event(InputEvent& e) {
     if (e.kind == InputEventKind::KeyPress || e.kind == InputEventKind::KeyTap) viewer_key(e.name);
     if (e.kind == InputEventKind::GamepadButtonDown)
         if (const auto key = viewer_key_of(e.name); !key.empty()) viewer_key(key);
-    if (e.kind == InputEventKind::TouchUp || (e.kind == InputEventKind::MouseButtonUp && e.id == 0))
-        viewer_taps_.push_back(e.position);
+    if (e.kind == InputEventKind::TouchUp || (e.kind == InputEventKind::MouseButtonUp && e.id == 0)) {
+        if (on_tap_) on_tap_(e.position);
+        else viewer_taps_.push_back(e.position);
+    }
     return false;
 }
 

@@ -86,7 +86,16 @@ public:
     // first; taken once. Gamepad buttons come as the keys they stand for (see viewer_key_of).
     std::vector<std::string> take_viewer_keys() { return std::exchange(viewer_keys_, {}); }
     // Where the player's fingers (or the mouse) let go while a replay plays, in window pixels:
-    // the game sees none of them, the viewer's own buttons answer them. Taken once.
+    // the game sees none of them; the viewer's buttons answer them at once, also while the
+    // replay is held (and so runs none of the game). Those taken before a viewer listens wait.
+    void set_viewer_taps(const void* viewer, std::function<void(Vec2)> on_tap) {
+        tap_viewer_ = viewer;
+        on_tap_ = std::move(on_tap);
+    }
+    // Only the viewer that listens stops it (a new map's viewer may listen already).
+    void clear_viewer_taps(const void* viewer) {
+        if (tap_viewer_ == viewer) set_viewer_taps(nullptr, nullptr);
+    }
     std::vector<Vec2> take_viewer_taps() { return std::exchange(viewer_taps_, {}); }
 
     // While the game shows the kept minutes of this map in place it stands still, and none of
@@ -161,6 +170,8 @@ private:
     bool frame_ready_ = false;
     std::vector<std::string> viewer_keys_;
     std::vector<Vec2> viewer_taps_;
+    std::function<void(Vec2)> on_tap_;
+    const void* tap_viewer_ = nullptr;
     FrameSchedule previous_schedule_;
     InputObserver* previous_observer_ = nullptr;
 };
