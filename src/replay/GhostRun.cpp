@@ -11,6 +11,7 @@
 #include "core/Time.h"
 #include "data/ContractNames.h"
 #include "playback/Replays.h"
+#include "replay/ReplayWords.h"
 #include "render/MeshRenderer.h"
 #include "ui/Text.h"
 #include "vehicle/CarPhysics.h"
@@ -165,7 +166,8 @@ void GhostRun::late_update() {
     // The manager writes the countdown every running frame; the gap goes after it.
     if (!Manager || !Running || !Best || !Manager->ZamanYazi) return;
     dl::Text& label = *Manager->ZamanYazi;
-    label.text += HasGap ? "   Ghost " + gap_text(Gap) : "   Ghost";
+    const std::string ghost = std::string("   ") + replay_words().Ghost;
+    label.text += HasGap ? ghost + " " + gap_text(Gap) : ghost;
 }
 
 void GhostRun::on_destroy() {

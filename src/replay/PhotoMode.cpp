@@ -12,6 +12,7 @@
 #include "data/ContractNames.h"
 #include "input/Input.h"
 #include "playback/Replays.h"
+#include "replay/ReplayWords.h"
 #include "render/Camera.h"
 #include "render/Screenshot.h"
 #include "ui/Canvas.h"
@@ -109,7 +110,7 @@ void PhotoMode::TakePhoto() {
     auto* replays = dl::playback::replays();
     std::string shown;
     if (!replays || replays->data_dir().empty()) {
-        shown = "Photos need a data folder";
+        shown = replay_words().PhotosNeedDataFolder;
     } else {
         const auto folder = replays->data_dir() / "photos";
         std::error_code ec;
@@ -118,9 +119,9 @@ void PhotoMode::TakePhoto() {
         std::string error;
         if (!ec && dl::take_screenshot(file.string(), error)) {
             LastPhoto = file.string();
-            shown = "Photo saved: " + LastPhoto;
+            shown = replay_words().PhotoSaved + LastPhoto;
         } else {
-            shown = "Photo not saved: " + (ec ? folder.string() + ": " + ec.message() : error);
+            shown = replay_words().PhotoNotSaved + (ec ? folder.string() + ": " + ec.message() : error);
         }
     }
     dl::log_line("photo mode: " + shown);

@@ -1,12 +1,13 @@
 // What the replays need of the game: the ad director's fuel countdown lives across maps, so a
-// replay keeps it and puts it back; a replay's scene gets the viewer; a map with missions gets
-// the mission ghost.
+// replay keeps it and puts it back; a replay's scene gets the viewer, any other the recorder of
+// its last minutes; a map with missions gets the mission ghost.
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "data/ContractNames.h"
 #include "flow/Showing.h"
 #include "playback/Replays.h"
+#include "replay/ReplayRecorder.h"
 
 namespace {
 
@@ -38,8 +39,9 @@ void add(const char* template_name) {
     }
 }
 
-[[maybe_unused]] const bool kSceneHooked = dl::playback::register_scene_hook([](dl::Scene&, bool replaying) {
+[[maybe_unused]] const bool kSceneHooked = dl::playback::register_scene_hook([](dl::Scene& scene, bool replaying) {
     if (replaying) add("replay/ReplayViewer");
+    else scene.create_object("ReplayRecorder").add_component<ReplayRecorder>();
     if (dl::find_with_tag(Tags::MissionManager)) add("replay/Ghost");
 });
 

@@ -1,7 +1,5 @@
 #include "replay/ReplayMenu.h"
 
-#include <algorithm>
-
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -9,6 +7,8 @@
 #include "data/ContractNames.h"
 #include "playback/ReplayFolder.h"
 #include "playback/Replays.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplayWords.h"
 #include "ui/Text.h"
 #include "vehicle/CarPhysics.h"
 
@@ -27,30 +27,33 @@ void ReplayMenu::SaveReplay() {
     auto* replays = dl::playback::replays();
     if (!replays || replays->playing()) return;
     if (replays->data_dir().empty()) {
-        Say("Replays need a data folder");
+        Say(replay_words().NeedsDataFolder);
         return;
     }
     const auto replay = replays->recording();
     if (replay.frames == 0) {
-        Say("Nothing to save yet");
+        Say(replay_words().NothingToSave);
         return;
     }
     std::string error;
     const auto file = dl::playback::save_replay(replays->data_dir() / "replays", replay, KeepReplays, error);
-    Say(file ? "Replay saved: " + file->string() : "Replay not saved: " + error);
+    Say(file ? replay_words().SavedAs + file->string() : replay_words().NotSaved + error);
 }
 
 void ReplayMenu::WatchReplay() {
+    // A drive run again clicks this too; it shows nothing then, and the menu stays, as it did
+    // around the viewer in the drive itself.
     auto* replays = dl::playback::replays();
-    if (!replays || replays->playing()) return;
-    auto replay = replays->recording();
-    if (replay.frames == 0) {
-        Say("Nothing to watch yet");
+    if (replays && replays->playing()) return;
+    const ReplayRecorder* kept = nullptr;
+    for (const auto& o : game_object().scene().objects())
+        if (auto* r = o->get_component<ReplayRecorder>(); r && r->ring() && !r->ring()->empty()) kept = r;
+    if (!kept) {
+        Say(replay_words().NothingToWatch);
         return;
     }
-    const double length = replay.seconds();
-    replays->play(std::move(replay));
-    replays->seek(std::max(0.0, length - static_cast<double>(WatchSeconds)));
+    // The viewer hides this menu and brings it back when it closes.
+    dl::engine().instantiate("replay/ReplayViewer", {}, {});
 }
 
 void ReplayMenu::PhotoMode() {

@@ -1,6 +1,7 @@
 #pragma once
 // The pause menu's replay and photo buttons. The drive on this map is always being recorded:
-//   WatchReplay  plays its last two minutes (the map then starts afresh when the viewer closes),
+//   WatchReplay  shows its last two minutes in place; closing the viewer brings the menu back
+//                over the drive just as it was,
 //   SaveReplay   writes all of it into the data folder's replays/, keeping the newest KeepReplays,
 //   PhotoMode    closes the menu and opens the photo mode with the game still standing.
 // While a replay plays these do nothing: a replay is not recorded.
@@ -14,7 +15,6 @@ class Text;
 
 #define REPLAY_MENU_FIELDS(FIELD)                                     \
     FIELD(int, KeepReplays, 20)                                        \
-    FIELD(float, WatchSeconds, 120) /* how much of the drive is shown */ \
     FIELD(dl::Ref<dl::Text>, Status)                                   \
     FIELD(dl::Ref<dl::GameObject>, Row) /* the buttons: shown on maps only */
 

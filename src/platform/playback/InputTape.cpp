@@ -10,7 +10,8 @@
 namespace dl::playback {
 namespace {
 
-constexpr float kPositionSteps = 16;     // per pixel
+// Position steps per pixel, by layout.
+float steps_per_pixel(std::uint32_t layout) { return layout == kFirstTapeLayout ? 16.0f : 1.0f; }
 constexpr float kTicksPerSecond = 10000;  // frame lengths of a window run
 constexpr int kMaxRun = 32;
 constexpr std::size_t kMaxName = 64;
@@ -20,13 +21,19 @@ constexpr std::size_t kMaxEventsPerFrame = 4096;
 // frames (same length) or a small change of length in ticks.
 enum DtMode : std::uint8_t { kSame = 0, kSmallTicks = 1, kTicks = 2, kRaw = 3 };
 
-std::int64_t position_steps(float v) {
+std::int64_t position_steps(float v, std::uint32_t layout) {
     if (!std::isfinite(v)) return 0;
-    const double s = std::nearbyint(static_cast<double>(v) * kPositionSteps);
+    const double s = std::nearbyint(static_cast<double>(v) * steps_per_pixel(layout));
     return static_cast<std::int64_t>(std::clamp(s, -1e9, 1e9));
 }
-float from_steps(std::int64_t s) { return static_cast<float>(s) / kPositionSteps; }
-float round_position(float v) { return from_steps(position_steps(v)); }
+float from_steps(std::int64_t s, std::uint32_t layout) { return static_cast<float>(s) / steps_per_pixel(layout); }
+float round_position(float v, std::uint32_t layout) { return from_steps(position_steps(v, layout), layout); }
+
+std::uint64_t zig(std::int64_t v) { return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63); }
+std::int64_t unzig(std::uint64_t v) { return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1); }
+// A finger step of a pixel or two each way fits in the head byte's upper bits, as 1..25.
+constexpr std::int64_t kHeadStep = 2;
+constexpr int kHeadSteps = 2 * kHeadStep + 1;
 
 std::int64_t ticks_of(float dt) {
     if (!std::isfinite(dt)) return 0;
@@ -60,12 +67,14 @@ bool has_id(InputEventKind k) {
 
 }  // namespace
 
-void round_event(InputEvent& e) {
-    if (has_position(e.kind)) e.position = {round_position(e.position.x), round_position(e.position.y)};
-    if (e.kind == InputEventKind::MouseMove) e.delta = {round_position(e.delta.x), round_position(e.delta.y)};
+void round_event(InputEvent& e, std::uint32_t layout) {
+    if (has_position(e.kind)) e.position = {round_position(e.position.x, layout), round_position(e.position.y, layout)};
+    if (e.kind == InputEventKind::MouseMove) e.delta = {round_position(e.delta.x, layout), round_position(e.delta.y, layout)};
 }
 
 void TapeWriter::add_event(const InputEvent& e) {
+    const bool first = pending_count_ == 0;
+    pending_step_.reset();
     ByteWriter w(pending_);
     w.u8(static_cast<std::uint8_t>(e.kind));
     if (has_id(e.kind)) w.zigzag(e.id);
@@ -84,16 +93,21 @@ void TapeWriter::add_event(const InputEvent& e) {
     }
     if (has_position(e.kind)) {
         auto& last = last_at_[pointer_of(e)];
-        const std::int64_t x = position_steps(e.position.x), y = position_steps(e.position.y);
+        const std::int64_t x = position_steps(e.position.x, layout_), y = position_steps(e.position.y, layout_);
         w.zigzag(x - last.first);
         w.zigzag(y - last.second);
+        // The frame's only event moving the finger that moved last may go short (end_frame).
+        if (e.kind == InputEventKind::TouchMove) {
+            if (layout_ != kFirstTapeLayout && first && last_finger_ == e.id) pending_step_.emplace(x - last.first, y - last.second);
+            last_finger_ = e.id;
+        }
         last = {x, y};
     }
     if (e.kind == InputEventKind::TouchCancel) last_at_.erase(e.id);
     switch (e.kind) {
         case InputEventKind::MouseMove:
-            w.zigzag(position_steps(e.delta.x));
-            w.zigzag(position_steps(e.delta.y));
+            w.zigzag(position_steps(e.delta.x, layout_));
+            w.zigzag(position_steps(e.delta.y, layout_));
             break;
         case InputEventKind::MouseScroll:
         case InputEventKind::GamepadAxis: w.f32(e.value); break;
@@ -123,6 +137,15 @@ void TapeWriter::end_frame(float dt) {
     flush_run();
     ByteWriter w(bytes_);
     const std::uint8_t events = pending_count_ > 0 ? 4 : 0;
+    const bool one_step = pending_step_ && pending_count_ == 1;
+    if (one_step && same && std::abs(pending_step_->first) <= kHeadStep && std::abs(pending_step_->second) <= kHeadStep) {
+        const auto u = 1 + (pending_step_->first + kHeadStep) + kHeadSteps * (pending_step_->second + kHeadStep);
+        w.u8(static_cast<std::uint8_t>((u << 3) | kSame | events));
+        pending_.clear();
+        pending_count_ = 0;
+        pending_step_.reset();
+        return;
+    }
     const std::int64_t ticks = ticks_of(dt);
     const float rounded = from_ticks(ticks);
     const bool tick_exact = std::memcmp(&dt, &rounded, sizeof dt) == 0;
@@ -138,12 +161,19 @@ void TapeWriter::end_frame(float dt) {
         w.u8(kRaw | events);
         w.f32(dt);
     }
-    if (events) {
+    if (events && layout_ == kFirstTapeLayout) {
         w.varint(static_cast<std::uint64_t>(pending_count_));
         w.bytes(pending_);
-        pending_.clear();
-        pending_count_ = 0;
+    } else if (events && one_step && zig(pending_step_->first) < 8) {
+        // Odd: the one finger step, x in the low three bits.
+        w.varint(((zig(pending_step_->first) | (zig(pending_step_->second) << 3)) << 1) | 1);
+    } else if (events) {
+        w.varint(static_cast<std::uint64_t>(pending_count_) << 1);
+        w.bytes(pending_);
     }
+    pending_.clear();
+    pending_count_ = 0;
+    pending_step_.reset();
     last_dt_ = dt;
     has_last_ = true;
 }
@@ -153,7 +183,20 @@ const std::vector<std::uint8_t>& TapeWriter::bytes() {
     return bytes_;
 }
 
-TapeReader::TapeReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+TapeReader::TapeReader(const std::uint8_t* data, std::size_t size, std::uint32_t layout)
+    : layout_(layout), data_(data), size_(size) {}
+
+// The one event of a short frame: the finger that moved last moves by the step.
+bool TapeReader::finger_step(std::int64_t dx, std::int64_t dy, InputEvent& e) {
+    if (!last_finger_) return false;
+    e = InputEvent{};
+    e.kind = InputEventKind::TouchMove;
+    e.id = *last_finger_;
+    auto& last = last_at_[e.id];
+    last = {last.first + dx, last.second + dy};
+    e.position = {from_steps(last.first, layout_), from_steps(last.second, layout_)};
+    return true;
+}
 
 bool TapeReader::read_event(InputEvent& e) {
     // Reads through a ByteReader over what is left; pos_ follows it.
@@ -178,13 +221,14 @@ bool TapeReader::read_event(InputEvent& e) {
         const std::int64_t x = last.first + r.zigzag();
         const std::int64_t y = last.second + r.zigzag();
         last = {x, y};
-        e.position = {from_steps(x), from_steps(y)};
+        e.position = {from_steps(x, layout_), from_steps(y, layout_)};
+        if (e.kind == InputEventKind::TouchMove) last_finger_ = e.id;
     }
     if (e.kind == InputEventKind::TouchCancel) last_at_.erase(e.id);
     switch (e.kind) {
         case InputEventKind::MouseMove: {
-            const float x = from_steps(r.zigzag());
-            e.delta = {x, from_steps(r.zigzag())};
+            const float x = from_steps(r.zigzag(), layout_);
+            e.delta = {x, from_steps(r.zigzag(), layout_)};
             break;
         }
         case InputEventKind::MouseScroll:
@@ -217,20 +261,40 @@ bool TapeReader::next(TapeFrame& frame) {
     const bool events = (head & 4) != 0;
     const int upper = head >> 3;
     float dt = last_dt_;
+    int head_step = 0;  // 1..25: the frame is one finger step, given here
     switch (mode) {
         case kSame:
             if (!events) run_left_ = upper;  // this frame plus `upper` more
+            else if (layout_ != kFirstTapeLayout) head_step = upper;
             break;
         case kSmallTicks: dt = from_ticks(ticks_of(last_dt_) + upper - 16); break;
         case kTicks: dt = from_ticks(ticks_of(last_dt_) + r.zigzag()); break;
         case kRaw: dt = r.f32(); break;
     }
-    std::uint64_t count = events ? r.varint() : 0;
+    std::uint64_t count = 0;
+    std::optional<std::pair<std::int64_t, std::int64_t>> step;
+    if (head_step > 0) {
+        if (head_step <= kHeadSteps * kHeadSteps) step.emplace((head_step - 1) % kHeadSteps - kHeadStep, (head_step - 1) / kHeadSteps - kHeadStep);
+        else r.fail();
+    } else if (events) {
+        const std::uint64_t v = r.varint();
+        if (layout_ == kFirstTapeLayout) count = v;
+        else if (v & 1) step.emplace(unzig((v >> 1) & 7), unzig(v >> 4));
+        else count = v >> 1;
+    }
     if (r.failed() || count > kMaxEventsPerFrame || !std::isfinite(dt) || dt < 0) {
         error_ = "damaged input at byte " + std::to_string(pos_);
         return false;
     }
     pos_ = static_cast<std::size_t>(r.position() - data_);
+    if (step) {
+        InputEvent e;
+        if (!finger_step(step->first, step->second, e)) {
+            error_ = "damaged input event at byte " + std::to_string(pos_);
+            return false;
+        }
+        frame.events.push_back(e);
+    }
     for (std::uint64_t i = 0; i < count; ++i) {
         InputEvent e;
         if (!read_event(e)) {

@@ -36,7 +36,7 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
 }
 
 double Replay::seconds() const {
-    TapeReader r(tape.data(), tape.size());
+    TapeReader r(tape.data(), tape.size(), tape_layout);
     TapeFrame f;
     double total = 0;
     while (r.next(f)) total += f.dt;
@@ -47,7 +47,8 @@ std::vector<std::uint8_t> encode_replay(const Replay& rp) {
     std::vector<std::uint8_t> out;
     ByteWriter w(out);
     for (char c : kMagic) w.u8(static_cast<std::uint8_t>(c));
-    w.u32(kReplayVersion);
+    // The version says how the tape is laid out.
+    w.u32(rp.tape_layout == kFirstTapeLayout ? kFirstReplayVersion : kReplayVersion);
     w.text(rp.scene);
     for (auto s : rp.random) w.u64(s);
     w.f32(rp.clock.time_scale);
@@ -88,9 +89,9 @@ std::optional<Replay> decode_replay(const std::vector<std::uint8_t>& bytes, std:
     }
     ByteReader r(bytes.data() + sizeof kMagic, bytes.size() - sizeof kMagic);
     const std::uint32_t version = r.u32();
-    if (version != kReplayVersion) {
-        error = "replay version " + std::to_string(version) + " is not one this game plays (it plays version " +
-                std::to_string(kReplayVersion) + ")";
+    if (version != kReplayVersion && version != kFirstReplayVersion) {
+        error = "replay version " + std::to_string(version) + " is not one this game plays (it plays versions " +
+                std::to_string(kFirstReplayVersion) + " to " + std::to_string(kReplayVersion) + ")";
         return std::nullopt;
     }
     if (bytes.size() < sizeof kMagic + 8) {
@@ -102,6 +103,7 @@ std::optional<Replay> decode_replay(const std::vector<std::uint8_t>& bytes, std:
     const bool crc_ok = tail.u32() == crc32(bytes.data(), body);
 
     Replay rp;
+    rp.tape_layout = version == kFirstReplayVersion ? kFirstTapeLayout : kTapeLayout;
     rp.scene = r.text(kMaxName);
     for (auto& s : rp.random) s = r.u64();
     rp.clock.time_scale = r.f32();
@@ -158,7 +160,7 @@ std::optional<Replay> decode_replay(const std::vector<std::uint8_t>& bytes, std:
     if (!crc_ok) return refuse("");
     rp.tape.assign(r.position(), r.position() + tape_size);
     // Every frame must read back, and as many as the header says.
-    TapeReader tape(rp.tape.data(), rp.tape.size());
+    TapeReader tape(rp.tape.data(), rp.tape.size(), rp.tape_layout);
     TapeFrame f;
     std::uint64_t n = 0;
     while (tape.next(f)) ++n;

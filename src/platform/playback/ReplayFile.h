@@ -16,11 +16,14 @@
 #include "core/Random.h"
 #include "core/Time.h"
 #include "input/Input.h"
+#include "playback/InputTape.h"
 #include "prefs/PreferenceValue.h"
 
 namespace dl::playback {
 
-inline constexpr std::uint32_t kReplayVersion = 1;
+// Version 1 kept pointer positions to 1/16 pixel; 2 lays its tape out smaller (InputTape.h).
+inline constexpr std::uint32_t kFirstReplayVersion = 1;
+inline constexpr std::uint32_t kReplayVersion = 2;
 inline constexpr std::size_t kMaxTapeBytes = 64u << 20;
 inline constexpr std::uint64_t kMaxFrames = 20'000'000;
 inline constexpr std::size_t kMaxSavedValues = 4096;
@@ -41,6 +44,7 @@ struct Replay {
     std::vector<StateValues> state;
     std::uint64_t frames = 0;
     std::vector<std::uint8_t> tape;
+    std::uint32_t tape_layout = kTapeLayout;
 
     // Seconds of recorded (unscaled) time, read from the tape.
     double seconds() const;

@@ -63,7 +63,12 @@ Replays::~Replays() {
 // ---- recording ----
 
 bool Replays::input_event(InputEvent& e) {
+    if (from_tape_ && mode_ == Mode::Recording) return true;  // our own putting back
     if (mode_ == Mode::Recording) {
+        if (watching_) {
+            const Watched w = watching_event(e);
+            if (w != Watched::Record) return w == Watched::Pass;
+        }
         if (!recording_started_ || recorded_seconds_ >= kMaxRecordedSeconds) return true;
         round_event(e);
         writer_.add_event(e);
@@ -72,7 +77,60 @@ bool Replays::input_event(InputEvent& e) {
     if (from_tape_) return true;
     // The player's own input while a replay plays: the viewer's keys, nothing for the game.
     if (e.kind == InputEventKind::KeyPress || e.kind == InputEventKind::KeyTap) viewer_key(e.name);
+    if (e.kind == InputEventKind::GamepadButtonDown)
+        if (const auto key = viewer_key_of(e.name); !key.empty()) viewer_key(key);
+    if (e.kind == InputEventKind::TouchUp || (e.kind == InputEventKind::MouseButtonUp && e.id == 0)) {
+        if (on_tap_) on_tap_(e.position);
+        else viewer_taps_.push_back(e.position);
+    }
     return false;
+}
+
+std::string_view Replays::viewer_key_of(std::string_view button) {
+    static constexpr std::pair<std::string_view, std::string_view> kPad[] = {
+        {"a", "Space"},       {"start", "Space"},      {"dpleft", "Left"}, {"leftshoulder", "Left"},
+        {"dpright", "Right"}, {"rightshoulder", "Right"}, {"dpup", "Up"},  {"dpdown", "Down"},
+        {"y", "C"},           {"x", "C"},              {"b", "Escape"},    {"back", "Escape"},
+    };
+    for (const auto& [pad, key] : kPad)
+        if (same_key_name(button, pad)) return key;
+    return {};
+}
+
+Replays::Watched Replays::watching_event(InputEvent& e) {
+    using K = InputEventKind;
+    auto held_here = [this](std::string_view name) {
+        const auto it = std::find_if(held_by_viewer_.begin(), held_by_viewer_.end(),
+                                     [&](const std::string& h) { return same_key_name(h, name); });
+        if (it == held_by_viewer_.end()) return false;
+        held_by_viewer_.erase(it);
+        return true;
+    };
+    switch (e.kind) {
+        case K::KeyPress:
+            held_by_viewer_.emplace_back(e.name);
+            viewer_keys_.emplace_back(e.name);
+            return Watched::Keep;
+        case K::KeyTap: viewer_keys_.emplace_back(e.name); return Watched::Keep;
+        case K::GamepadButtonDown:
+            held_by_viewer_.push_back("pad:" + std::string(e.name));
+            if (const auto key = viewer_key_of(e.name); !key.empty()) viewer_keys_.emplace_back(key);
+            return Watched::Keep;
+        case K::KeyRelease: return held_here(e.name) ? Watched::Keep : Watched::Record;
+        case K::GamepadButtonUp: return held_here("pad:" + std::string(e.name)) ? Watched::Keep : Watched::Record;
+        case K::MouseMove:
+        case K::MouseButtonDown:
+        case K::MouseButtonUp:
+        case K::MouseScroll:
+        case K::TouchDown:
+        case K::TouchMove:
+        case K::TouchUp:
+        case K::TouchCancel:
+            // For the viewer's buttons: the game stands still meanwhile, and the tape skips them.
+            if (e.kind == K::MouseMove || e.kind == K::MouseButtonDown || e.kind == K::MouseButtonUp) mouse_moved_ = true;
+            return Watched::Pass;
+        default: return Watched::Record;
+    }
 }
 
 Replay Replays::recording() {
@@ -89,7 +147,7 @@ void Replays::scene_activating(Scene& scene) {
         from_tape_ = true;
         input().restore_carry(replay_.input);
         from_tape_ = false;
-        reader_ = std::make_unique<TapeReader>(replay_.tape.data(), replay_.tape.size());
+        reader_ = std::make_unique<TapeReader>(replay_.tape.data(), replay_.tape.size(), replay_.tape_layout);
         frame_ready_ = false;
         position_ = 0;
         credit_ = 0;
@@ -129,8 +187,9 @@ void Replays::scene_activated(Scene& scene) {
 }
 
 void Replays::begin_frame(float unscaled_dt) {
+    if (unwatching_) finish_watching();
     if (mode_ == Mode::Recording) {
-        if (!recording_started_ || recorded_seconds_ >= kMaxRecordedSeconds) return;
+        if (watching_ || !recording_started_ || recorded_seconds_ >= kMaxRecordedSeconds) return;
         writer_.end_frame(unscaled_dt);
         recorded_seconds_ += unscaled_dt;
         return;
@@ -139,6 +198,70 @@ void Replays::begin_frame(float unscaled_dt) {
     frame_ready_ = false;
     for (const auto& e : frame_.events) feed(e);
     position_ += frame_.dt;
+}
+
+void Replays::set_watch_drawing(std::function<void()> before, std::function<void()> after) {
+    before_drawing_ = std::move(before);
+    after_drawing_ = std::move(after);
+}
+
+void Replays::ik_pass() {
+    if (watching_ && !unwatching_ && before_drawing_) before_drawing_();
+}
+
+void Replays::end_frame() {
+    if (unwatching_) finish_watching();
+    else if (watching_ && after_drawing_) after_drawing_();
+}
+
+void Replays::set_watching(bool on) {
+    if (mode_ != Mode::Recording) return;
+    if (on) {
+        // Opened again before the close was done: the state put aside still holds.
+        if (watching_) {
+            unwatching_ = false;
+            return;
+        }
+        watching_ = true;
+        random_before_watching_ = engine_.random().state();
+        input_before_watching_ = input().carry();
+        held_by_viewer_.clear();
+        mouse_moved_ = false;
+        return;
+    }
+    if (!watching_ || unwatching_) return;
+    // The rest waits for the end of the frame: the viewer closes from inside the interface's
+    // own handling of a finger, which must not see the input let go under it.
+    unwatching_ = true;
+    before_drawing_ = nullptr;
+    after_drawing_ = nullptr;
+}
+
+void Replays::finish_watching() {
+    watching_ = false;
+    unwatching_ = false;
+    engine_.random().set_state(random_before_watching_);
+    // The eased axes moved on while the game stood still; a replay skips those frames, so they
+    // go back to where they were. The keys held now stay held, but not the viewer's.
+    InputCarry now = input().carry();
+    std::erase_if(now.held_keys, [this](const std::string& k) {
+        return std::any_of(held_by_viewer_.begin(), held_by_viewer_.end(), [&](const std::string& h) { return same_key_name(h, k); });
+    });
+    now.horizontal = input_before_watching_.horizontal;
+    now.vertical = input_before_watching_.vertical;
+    now.tilt_x = input_before_watching_.tilt_x;
+    from_tape_ = true;
+    input().restore_carry(now);
+    from_tape_ = false;
+    held_by_viewer_.clear();
+    // The game saw the pointer move while it stood still; the tape brings a replay there too.
+    if (mouse_moved_ && recording_started_ && recorded_seconds_ < kMaxRecordedSeconds) {
+        InputEvent e;
+        e.kind = InputEventKind::MouseMove;
+        e.position = input().mouse_position();
+        round_event(e);
+        writer_.add_event(e);
+    }
 }
 
 // ---- playing ----
@@ -181,6 +304,7 @@ void Replays::play(Replay replay) {
     speed_ = 1;
     seek_to_.reset();
     viewer_keys_.clear();
+    viewer_taps_.clear();
     restart();
 }
 

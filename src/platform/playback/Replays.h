@@ -82,13 +82,40 @@ public:
     // Jumps to `seconds` from the start: the drive is run again from the start without drawing.
     void seek(double seconds);
     bool seeking() const { return seek_to_.has_value(); }
-    // Keys pressed by the player while a replay plays, oldest first; taken once.
+    // Keys pressed by the player while a replay plays or the game shows one in place, oldest
+    // first; taken once. Gamepad buttons come as the keys they stand for (see viewer_key_of).
     std::vector<std::string> take_viewer_keys() { return std::exchange(viewer_keys_, {}); }
+    // Where the player's fingers (or the mouse) let go while a replay plays, in window pixels:
+    // the game sees none of them; the viewer's buttons answer them at once, also while the
+    // replay is held (and so runs none of the game). Those taken before a viewer listens wait.
+    void set_viewer_taps(const void* viewer, std::function<void(Vec2)> on_tap) {
+        tap_viewer_ = viewer;
+        on_tap_ = std::move(on_tap);
+    }
+    // Only the viewer that listens stops it (a new map's viewer may listen already).
+    void clear_viewer_taps(const void* viewer) {
+        if (tap_viewer_ == viewer) set_viewer_taps(nullptr, nullptr);
+    }
+    std::vector<Vec2> take_viewer_taps() { return std::exchange(viewer_taps_, {}); }
+
+    // While the game shows the kept minutes of this map in place it stands still, and none of
+    // that is recorded: key and gamepad presses go to the viewer (take_viewer_keys), touches and
+    // the mouse reach the interface unrecorded, and letting go of what was held before still
+    // reaches the game and the tape. Ending it puts the random generator and the eased axes
+    // back and brings the tape's pointer up to where the mouse is, so the drive goes on, and a
+    // saved one replays, as if never watched.
+    void set_watching(bool on);
+    bool watching() const { return watching_ && !unwatching_; }
+    // While watching: called after the frame's last game code and before it is drawn, and once
+    // it is drawn, so what is shown never reaches the game's own code. Cleared when watching ends.
+    void set_watch_drawing(std::function<void()> before, std::function<void()> after);
 
     // System hooks.
     void begin_frame(float unscaled_dt) override;
     void scene_activating(Scene& scene) override;
     void scene_activated(Scene& scene) override;
+    void ik_pass() override;
+    void end_frame() override;
     bool input_event(InputEvent& event) override;
 
     // The viewer's keys (Space, Left, Right, Up, Down, Escape; others go to take_viewer_keys).
@@ -96,7 +123,14 @@ public:
     // Ends watching: a replay from the command line ends the run, one from the map goes back to it.
     void leave();
 
+    // The viewer key a gamepad button stands for; empty for none.
+    static std::string_view viewer_key_of(std::string_view gamepad_button);
+
 private:
+    // What becomes of the player's input while watching in place.
+    enum class Watched { Keep /* the viewer's */, Pass /* to the game, unrecorded */, Record };
+    Watched watching_event(InputEvent& e);
+    void finish_watching();
     FramePlan next_frame();
     void restart();
     void feed(const InputEvent& e);
@@ -111,6 +145,13 @@ private:
     TapeWriter writer_;
     double recorded_seconds_ = 0;
     bool recording_started_ = false;
+    bool watching_ = false;
+    bool unwatching_ = false;  // closed this frame; done at its end
+    Random::State random_before_watching_{};
+    InputCarry input_before_watching_;
+    std::function<void()> before_drawing_, after_drawing_;
+    bool mouse_moved_ = false;
+    std::vector<std::string> held_by_viewer_;  // presses the game did not see; their releases neither
 
     // Playing.
     Replay replay_;
@@ -128,6 +169,9 @@ private:
     TapeFrame frame_;
     bool frame_ready_ = false;
     std::vector<std::string> viewer_keys_;
+    std::vector<Vec2> viewer_taps_;
+    std::function<void(Vec2)> on_tap_;
+    const void* tap_viewer_ = nullptr;
     FrameSchedule previous_schedule_;
     InputObserver* previous_observer_ = nullptr;
 };

@@ -66,6 +66,39 @@ TEST(ReplayFile, ReadsBackWhatWasWritten) {
     EXPECT_NEAR(r->seconds(), 100 / 60.0, 1e-5);
 }
 
+// A drive saved by the first version, its finger kept to 1/16 pixel, still plays: the file says
+// which layout its tape has and the finger comes back where it was.
+TEST(ReplayFile, AFileOfTheFirstVersionStillReads) {
+    Replay old = sample();
+    TapeWriter w(dl::playback::kFirstTapeLayout);
+    dl::InputEvent e;
+    e.kind = dl::InputEventKind::TouchDown;
+    e.id = 1;
+    e.position = {170.4375f, 460.0625f};
+    w.add_event(e);
+    w.end_frame(1 / 60.0f);
+    e.kind = dl::InputEventKind::TouchMove;
+    e.position = {172.5f, 460.0625f};
+    w.add_event(e);
+    w.end_frame(1 / 60.0f);
+    old.tape = w.bytes();
+    old.frames = w.frames();
+    old.tape_layout = dl::playback::kFirstTapeLayout;
+    const auto bytes = dl::playback::encode_replay(old);
+    EXPECT_EQ(bytes[8], dl::playback::kFirstReplayVersion);
+    std::string error;
+    const auto r = dl::playback::decode_replay(bytes, error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(r->tape_layout, dl::playback::kFirstTapeLayout);
+    dl::playback::TapeReader tape(r->tape.data(), r->tape.size(), r->tape_layout);
+    dl::playback::TapeFrame f;
+    ASSERT_TRUE(tape.next(f));
+    ASSERT_TRUE(tape.next(f));
+    ASSERT_EQ(f.events.size(), 1u);
+    EXPECT_EQ(f.events[0].position.x, 172.5f);
+    EXPECT_EQ(f.events[0].position.y, 460.0625f);
+}
+
 // The bytes of a file written by hand: magic, version, then the header as written.
 std::vector<std::uint8_t> with_crc(std::vector<std::uint8_t> body) {
     ByteWriter(body).u32(crc32(body.data(), body.size()));
@@ -119,10 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{{"NewerVersion"},
                [] {
                    auto b = good();
-                   b[8] = 2;
+                   b[8] = 3;
                    return b;
                },
-               "replay version 2 is not one this game plays"},
+               "replay version 3 is not one this game plays"},
         Damage{{"CutAfterVersion"}, [] { auto b = good(); b.resize(12); return b; }, "cut short"},
         Damage{{"CutInHeader"}, [] { auto b = good(); b.resize(40); return b; }, "cut short"},
         Damage{{"CutInTape"}, [] { auto b = good(); b.resize(b.size() - 6); return b; }, "cut short"},

@@ -177,4 +177,64 @@ TEST_F(ReplayPlay, AKeyHeldAsTheMapStartsIsHeldInItsReplay) {
     EXPECT_EQ(Driver::last_x, driven);
 }
 
+TEST_F(ReplayPlay, WatchingInPlaceIsLeftOutOfTheTape) {
+    world.engine.load_scene("Lot");
+    frames(1);
+    dl::input().press_key("W");
+    dl::input().press_key("S");
+    frames(30);
+    // The game stands still while the kept minutes show: presses are the viewer's, letting go
+    // of what was held reaches the game, and random numbers drawn meanwhile are given back.
+    dl::set_time_scale(0);
+    replays->set_watching(true);
+    frames(3);
+    dl::input().release_key("W");
+    dl::input().press_key("C");
+    dl::input().add_gamepad(0);
+    dl::input().press_gamepad_button(0, "b");
+    for (int i = 0; i < 5; ++i) (void)dl::random().value();
+    frames(40);
+    dl::input().release_key("C");
+    dl::input().release_gamepad_button(0, "b");
+    replays->set_watching(false);
+    dl::set_time_scale(1);
+    EXPECT_FALSE(dl::input().key("W"));
+    EXPECT_FALSE(dl::input().key("C"));
+    EXPECT_EQ(replays->take_viewer_keys(), (std::vector<std::string>{"C", "Escape"}));
+    frames(20);
+    dl::input().release_key("S");
+    frames(5);
+    const auto replay = replays->recording();
+    const double driven = Driver::last_x;
+    // None of the 43 frames of watching is on the tape (the recording starts as the map does,
+    // after the frame that loads it), and the drive replays to the same state.
+    EXPECT_EQ(replay.frames, 30u + 20 + 5);
+    replays->play(replay);
+    play_to_end();
+    EXPECT_EQ(Driver::last_x, driven);
+}
+
+TEST_F(ReplayPlay, ThePlayersFingersGoToTheViewersButtonsNotTheGame) {
+    const auto replay = drive();
+    replays->play(replay);
+    frames(1);
+    dl::input().touch_down(5, 100, 200);
+    EXPECT_EQ(dl::input().touch_count(), 0);
+    dl::input().touch_up(5, 100, 200);
+    const auto taps = replays->take_viewer_taps();
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0].x, 100);
+    EXPECT_EQ(taps[0].y, 200);
+}
+
+TEST(ReplayViewerKeys, GamepadButtonsStandForTheViewersKeys) {
+    using dl::playback::Replays;
+    EXPECT_EQ(Replays::viewer_key_of("a"), "Space");
+    EXPECT_EQ(Replays::viewer_key_of("dpleft"), "Left");
+    EXPECT_EQ(Replays::viewer_key_of("rightshoulder"), "Right");
+    EXPECT_EQ(Replays::viewer_key_of("y"), "C");
+    EXPECT_EQ(Replays::viewer_key_of("b"), "Escape");
+    EXPECT_EQ(Replays::viewer_key_of("leftstick"), "");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // live run also used), and keeps a quiet drive small.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ struct RecordedFrame {
 
 struct TapeCase : dl::test::Named {
     std::vector<RecordedFrame> frames;
+    std::uint32_t layout = dl::playback::kTapeLayout;
 };
 
 InputEvent ev(InputEventKind kind, std::string_view name = {}, std::int64_t id = 0, dl::Vec2 position = {},
@@ -56,16 +58,17 @@ class Tapes : public testing::TestWithParam<TapeCase> {};
 
 TEST_P(Tapes, GiveBackEveryFrameAndEvent) {
     std::vector<RecordedFrame> frames = GetParam().frames;
-    TapeWriter w;
+    const std::uint32_t layout = GetParam().layout;
+    TapeWriter w(layout);
     for (auto& f : frames) {
         for (auto& e : f.events) {
-            dl::playback::round_event(e);
+            dl::playback::round_event(e, layout);
             w.add_event(e);
         }
         w.end_frame(f.dt);
     }
     const auto bytes = w.bytes();
-    TapeReader r(bytes.data(), bytes.size());
+    TapeReader r(bytes.data(), bytes.size(), layout);
     TapeFrame got;
     std::size_t n = 0;
     while (r.next(got)) {
@@ -112,11 +115,57 @@ std::vector<RecordedFrame> every_kind() {
     return out;
 }
 
+// Two fingers on the touch controls: steps of a pixel or two, of a few, and big ones, a frame
+// with two moves, moves of a finger other than the one that moved last, in headless and window
+// frame lengths.
+std::vector<RecordedFrame> fingers(bool window) {
+    using K = InputEventKind;
+    std::vector<RecordedFrame> out;
+    dl::Vec2 gas{1150, 470}, wheel{170.4f, 460};
+    out.push_back({1 / 60.0f, {ev(K::TouchDown, {}, 1, gas)}});
+    out.push_back({1 / 60.0f, {ev(K::TouchDown, {}, 2, wheel)}});
+    for (int i = 0; i < 300; ++i) {
+        const float step = (i / 40) % 3 == 0 ? 1.3f : (i / 40) % 3 == 1 ? -3.6f : 37.0f;
+        wheel = {wheel.x + step, wheel.y + ((i % 7) - 3) * 0.7f};
+        RecordedFrame f{window ? (160 + (i * 7) % 23) / 10000.0f : 1 / 60.0f, {ev(K::TouchMove, {}, 2, wheel)}};
+        if (i % 50 == 10) f.events.push_back(ev(K::TouchMove, {}, 1, {gas.x + 2, gas.y}));
+        if (i % 50 == 20) f.events = {ev(K::TouchMove, {}, 1, gas)};
+        out.push_back(f);
+        if (i % 9 == 0) out.push_back({f.dt, {}});
+    }
+    out.push_back({1 / 60.0f, {ev(K::TouchUp, {}, 2, wheel), ev(K::TouchUp, {}, 1, gas)}});
+    return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, Tapes,
                          testing::Values(TapeCase{{"Empty"}, {}}, TapeCase{{"HeadlessMinute"}, steady(3600, 1 / 60.0f)},
                                          TapeCase{{"WindowFrameLengths"}, jittered_window()},
-                                         TapeCase{{"EveryEventKind"}, every_kind()}),
+                                         TapeCase{{"EveryEventKind"}, every_kind()},
+                                         TapeCase{{"FingersHeadless"}, fingers(false)},
+                                         TapeCase{{"FingersInAWindow"}, fingers(true)},
+                                         TapeCase{{"FirstLayoutEveryKind"}, every_kind(), dl::playback::kFirstTapeLayout},
+                                         TapeCase{{"FirstLayoutFingers"}, fingers(true), dl::playback::kFirstTapeLayout}),
                          dl::test::case_name);
+
+// A finger swinging the steering wheel, a pixel or two a frame: a byte a frame on a steady
+// frame length, two when each frame is measured.
+TEST(TapeSize, AFingerMovingEveryFrameTakesAByteAFrame) {
+    for (const bool window : {false, true}) {
+        TapeWriter w;
+        dl::InputEvent e = ev(InputEventKind::TouchDown, {}, 4, {200, 560});
+        w.add_event(e);
+        w.end_frame(1 / 60.0f);
+        for (int i = 0; i < 3600; ++i) {
+            // Back and forth, a pixel a frame across and a third of one down and up.
+            const auto there_and_back = [i](int n) { return static_cast<float>(std::abs(i % (2 * n) - n)); };
+            e = ev(InputEventKind::TouchMove, {}, 4, {200.0f + there_and_back(97), 560.0f - there_and_back(13) * 0.37f});
+            dl::playback::round_event(e);
+            w.add_event(e);
+            w.end_frame(window ? (166 + i % 3) / 10000.0f : 1 / 60.0f);
+        }
+        EXPECT_LE(w.bytes().size(), (window ? 2u : 1u) * 3600u + 32u) << (window ? "window" : "headless");
+    }
+}
 
 TEST(TapeSize, SteadyFramesTakeAByteForEveryThirtyTwo) {
     TapeWriter w;
