@@ -44,7 +44,7 @@ CARS = [
         "tune": {"mass": 1100, "center_of_mass": [0, 0.32, 0.15], "drive": "FWD", "steer_angle": 32,
                  "gears": [22, 45, 70, 95, 125, 200], "torque": 1100, "max_speed": 120, "brake": 900,
                  "anti_roll": 9000, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
-                 "rear_sideways_grip": None, "rear_let_go": 0.0},
+                 "rear_sideways_grip": None},
     },
     {   # 1: a rear-driven saloon with a boot spoiler
         "name": "Ronda", "price": 0,
@@ -60,7 +60,7 @@ CARS = [
         "tune": {"mass": 1250, "center_of_mass": [0, 0.3, 0.25], "drive": "RWD", "steer_angle": 30,
                  "gears": [30, 58, 86, 114, 142, 215], "torque": 1500, "max_speed": 140, "brake": 1200,
                  "anti_roll": 10000, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
-                 "rear_sideways_grip": 1.15, "rear_slide_turn": 0.0},
+                 "rear_sideways_grip": 1.15},
     },
     {   # 2: a rear-driven coupé with a bonnet scoop, the first-run car and a forgiving drifter
         "name": "Kestrel", "price": 0,
@@ -91,7 +91,7 @@ CARS = [
         "tune": {"mass": 1150, "center_of_mass": [0, 0.31, 0.15], "drive": "FWD", "steer_angle": 32,
                  "gears": [24, 48, 74, 100, 130, 210], "torque": 1250, "max_speed": 128, "brake": 1000,
                  "anti_roll": 9500, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
-                 "rear_sideways_grip": None, "rear_let_go": 0.0},
+                 "rear_sideways_grip": None},
     },
     {   # 4: a rear-driven sports saloon, the family car with a big engine
         "name": "Solano", "price": 9000,
@@ -106,7 +106,7 @@ CARS = [
         "tune": {"mass": 1490, "center_of_mass": [0, 0.32, 0.32], "drive": "RWD", "steer_angle": 30,
                  "gears": [30, 60, 90, 118, 146, 220], "torque": 1700, "max_speed": 148, "brake": 1300,
                  "anti_roll": 10500, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.85,
-                 "rear_sideways_grip": 1.22, "front_sideways_grip": 1.06, "forward_stiffness": 1.9, "rear_slide_turn": 0.0},
+                 "rear_sideways_grip": 1.22, "front_sideways_grip": 1.06, "forward_stiffness": 1.9},
     },
     {   # 5: a rear-driven pickup with an open load bed: heavy, tall and torquey
         "name": "Mule", "price": 15000,
@@ -120,7 +120,7 @@ CARS = [
         "tune": {"mass": 1570, "center_of_mass": [0, 0.4, 0.33], "drive": "RWD", "steer_angle": 30,
                  "gears": [28, 56, 84, 110, 138, 200], "torque": 2100, "max_speed": 140, "brake": 1700,
                  "anti_roll": 13000, "lean": [4, 4], "natural_frequency": 9.4, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.03, "forward_stiffness": 1.87, "rear_slide_turn": 0.0},
+                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.03, "forward_stiffness": 1.87},
     },
     {   # 6: a rear-driven muscle car: a long bonnet with a shaker scoop, a short deck
         "name": "Thunderhead", "price": 28000,
@@ -195,7 +195,7 @@ CARS = [
         "tune": {"mass": 1550, "center_of_mass": [0, 0.3, 0.35], "drive": "RWD", "steer_angle": 30,
                  "gears": [40, 78, 116, 152, 186, 270], "torque": 2000, "max_speed": 192, "brake": 1900,
                  "anti_roll": 13000, "lean": [3, 3], "natural_frequency": 10, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.05, "forward_stiffness": 2.1, "rear_slide_turn": 0.0},
+                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.05, "forward_stiffness": 2.1},
     },
     {   # 11: a rear-driven hyper car: the lowest, widest and fastest
         "name": "Zenith", "price": 250000,

@@ -230,6 +230,7 @@ bool reach(Rig& r, float mph, float hold_s = 1.0f) {
 // angle on a rear-driven car). `side` is +1 for a drift turning right.
 struct DriftDriver {
     float target = 30;   // degrees
+    float mph = 0;       // the speed it holds the drift at (0: whatever the throttle gives)
     int side = 1;
     float last_angle = 0;
     bool started = false;
@@ -243,7 +244,8 @@ struct DriftDriver {
         Controls c;
         const float wheels = -angle + kDriftSteerGain * error - kDriftSteerDamping * rate;
         c.steer = static_cast<float>(side) * r.steer_for(wheels);
-        c.throttle = std::clamp(kDriftThrottle + kDriftThrottleGain * error - kDriftThrottleDamping * rate, 0.0f, 1.0f);
+        const float slow = mph > 0 ? (mph - r.mph()) * kDriftSpeedGain : 0;
+        c.throttle = std::clamp(kDriftThrottle + kDriftThrottleGain * error - kDriftThrottleDamping * rate + slow, 0.0f, 1.0f);
         return c;
     }
 };
@@ -338,6 +340,7 @@ void hold_and_exit(int car, int mode, Figures& f) {
     for (int i = 0; i < kHoldPull / kStep; ++i) r.step({1, 0, true, false});
     DriftDriver driver;
     driver.target = kHoldAngle;
+    driver.mph = kHoldMph;
     float run = 0, best = 0, radius_sum = 0, angle_sum = 0, mph_sum = 0, slip_min = 10, best_slip = 0;
     float best_radius = 0, best_angle = 0, best_mph = 0;
     int n = 0;

@@ -52,11 +52,13 @@ inline constexpr float kEntryPull = 0.3f;
 inline constexpr float kEntryTurnIn = 0.2f;   // full steering off the throttle before the pull, s
 
 // The held drift starts from this speed (Mph) with a handbrake pull this long (s), steering in.
-inline constexpr float kHoldEntryMph = 55;
+inline constexpr float kHoldEntryMph = 45;
 inline constexpr float kHoldPull = 0.25f;
 // The drift angle the feedback driver aims for in the held drift, degrees; it settles short of
 // it, where its counter-steer meets the steering limit.
 inline constexpr float kHoldAngle = 35;
+// The speed it holds the drift at, Mph: low in the goal's range, where the tightest circle is.
+inline constexpr float kHoldMph = 36;
 
 // The feedback drift driver's gains: front wheels (degrees) per degree of drift angle short of
 // its target and per degree per second of swing; throttle at the target, per degree short of it
@@ -66,6 +68,7 @@ inline constexpr float kDriftSteerDamping = 0.3f;
 inline constexpr float kDriftThrottle = 0.5f;
 inline constexpr float kDriftThrottleGain = 0.03f;
 inline constexpr float kDriftThrottleDamping = 0.02f;
+inline constexpr float kDriftSpeedGain = 0.05f;   // throttle per Mph short of the driver's speed
 
 // What a driver asks of the car this step.
 struct Controls {

@@ -34,7 +34,7 @@
 //     forward grip brakes at full strength, and the combined slip takes over over the next
 //     peak's worth of slip as it locks. The sideways force gets what the friction ellipse
 //     leaves the longitudinal one.
-//   Sliding. A tyre with `slide_turn` turns its force, past kSlideStart (2) and over the next
+//   Sliding. A tyre with `slide_turn` turns its force, past kSlideStart (3.5) and over the next
 //     kSlideTurn (2) reference peaks of combined slip (a slip ratio of kSlidePeakRatio, 0.4,
 //     and a slip angle of kSlidePeakAngle, 0.088 rad: the drift curves' peaks, whatever the
 //     curve of the moment), from the slip vector's direction to the direction the contact
@@ -135,7 +135,7 @@ public:
     static constexpr float kSpinRatioFade = 0.5f;
     static constexpr float kSlidePeakRatio = 0.4f;
     static constexpr float kSlidePeakAngle = 0.088f;
-    static constexpr float kSlideStart = 2;
+    static constexpr float kSlideStart = 3.5f;
     static constexpr float kSlideTurn = 2;
     static constexpr int kSpinSubsteps = 4;
     static constexpr float kStopFraction = 0.5f;
