@@ -42,8 +42,9 @@
 //     and gives up side force, a locked one gives up nearly all of it. Front tyres without it
 //     keep steering through a wheelspin. Continuous in the combined slip: no threshold.
 //   Letting go. A braked tyre whose curve is below full grip (the handbrake's case) gives up
-//     `let_go_grip` of its sideways grip in proportion to how far the curve's peak lies below
-//     kFullGripPeak; rear tyres with it swing the tail out of a throw while the front steer.
+//     `let_go_grip` of its sideways and its braking grip in proportion to how far the curve's
+//     peak lies below kFullGripPeak; rear tyres with it lock, swing the tail out of a throw
+//     while the front steer, and brake less than the front: the handbrake alone stops later.
 //   Spin limit. The motor's torque fades out as the contact's slip speed in its direction
 //     reaches kMaxSpinSlip (24 m/s, over the last kSpinSlipFade, 4 m/s): a drifting car's rear
 //     wheels spin about that much, and grip back within a moment of the slide ending. Near
@@ -105,8 +106,9 @@ struct WheelHit {
     /* curve is what a car controller rewrites every step; this stays with the wheel, so a car */   \
     /* can carry wider tyres on one axle (rear-driven cars do, to stay steady through a corner). */ \
     FIELD(float, sideways_grip, 1)                                                                  \
-    /* The share of its sideways grip a braked tyre gives up as its curve falls from full grip */   \
-    /* to nothing (0 keeps it all): a car's rear tyres let go under the handbrake, the front steer */ \
+    /* The share of its sideways and braking grip a braked tyre gives up as its curve falls from */ \
+    /* full grip to nothing (0 keeps it all): a car's rear tyres lock and let go under the */          \
+    /* handbrake while the front steer, so the handbrake alone stops the car later than the brake */  \
     FIELD(float, let_go_grip, 0)                                                                    \
     /* How far the tyre's force turns from its combined slip toward the way it really slides */     \
     /* once past its peak, 0..1: rear tyres that turn give the tail up to the throttle and the */     \
