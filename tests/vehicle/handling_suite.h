@@ -37,13 +37,27 @@ inline constexpr StreetCorner kGroundCorner{{800, 0, 0}, 0, 1, 12};
 // streets move.
 inline constexpr StreetCorner kCityCorner{{-20, 0, -40}, 180, 1, 12};
 // How the corner driver takes it: its speed on the approach (Mph), how far before the crossing's
-// centre it throws the car (m), how long it pulls the handbrake (s), the drift angle it holds
-// (degrees), and how far short of the exit street's direction (degrees) it straightens up.
+// centre it turns in (m), how long it then pulls the handbrake (s), the drift angle (degrees) to
+// which it swings the car on full steering and throttle before it follows the line, the drift
+// angle it holds, and how far short of the exit street's direction (degrees) it straightens up,
+// off the throttle until the drift angle is under kCornerEase (degrees).
 inline constexpr float kCornerMph = 38;
-inline constexpr float kCornerThrow = 38;
+inline constexpr float kCornerThrow = 28;
 inline constexpr float kCornerPull = 0.3f;
+inline constexpr float kCornerSwing = 20;
 inline constexpr float kCornerAngle = 35;
-inline constexpr float kCornerStraighten = 15;
+inline constexpr float kCornerStraighten = 35;
+inline constexpr float kCornerEase = 10;
+// The line it drifts: an arc of this radius (m) that keeps the car's middle this far (m) inside
+// the outer kerbs, turned back toward by this many degrees of course per metre off it. The
+// front wheels lead the path by this much per degree of course short of the line's, and the
+// throttle holds the slide near this speed (Mph), by this much throttle per Mph.
+inline constexpr float kCornerRadius = 26;
+inline constexpr float kCornerMargin = 2.8f;
+inline constexpr float kCornerLineGain = 4;
+inline constexpr float kCornerLead = 1;
+inline constexpr float kCornerDriftMph = 31;
+inline constexpr float kCornerSpeedGain = 0.1f;
 
 // The handbrake pull of the entry and of the held drift, s. The body's drag while the handbrake
 // is pulled (0.55 per second, the car controller's) takes a quarter of the speed in half a

@@ -60,6 +60,16 @@ TEST_P(HandlingSuite, ARearDrivenCarHoldsADriftAndLetsGoOfItWithoutSpinning) {
     EXPECT_LT(f.exit_overshoot_deg, 10.0f) << "no spin the other way";
 }
 
+TEST_P(HandlingSuite, ARearDrivenCarDriftsAStreetCornerBetweenTheKerbs) {
+    const CarCase c = GetParam();
+    if (!c.rear_driven) GTEST_SKIP() << "drifting a corner is not asked of a front-driven car";
+    Figures f;
+    drift_corner(c.car, 0, kGroundCorner, false, f);
+    EXPECT_GE(f.corner_mph, 35.0f) << "speed at the throw";
+    EXPECT_GE(f.corner_angle_deg, 15.0f) << "largest drift angle in the corner";
+    EXPECT_LE(f.corner_off_m, 1.0f) << "furthest past a kerb, m";
+}
+
 TEST_P(HandlingSuite, FullLockWithThrottleAtNinetyDoesNotSpin) {
     const CarCase c = GetParam();
     float angle = 0, recover = kNever;
