@@ -40,11 +40,11 @@ TEST_P(HandlingSuite, AHandbrakeThrowTurnsTheCarAwayFromItsPath) {
     const CarCase c = GetParam();
     float yaw = 0, loss = 1;
     handbrake_entry(c.car, 0, yaw, loss);
-    EXPECT_GE(yaw, c.rear_driven ? 18.0f : 2.0f) << "drift angle within 1 s, degrees";
+    EXPECT_GE(yaw, c.rear_driven ? 25.0f : 15.0f) << "drift angle within 1 s, degrees";
     EXPECT_LE(loss, 0.3f) << "share of the speed lost";
     // Not only the one throw: every speed and pull a player uses turns a rear-driven car.
     if (c.rear_driven) {
-        EXPECT_GE(handbrake_entry_worst(c.car, 0), 13.0f) << "weakest throw at 40 and 60, 0.3-0.7 s pulls";
+        EXPECT_GE(handbrake_entry_worst(c.car, 0), 22.0f) << "weakest throw at 40 and 60, 0.3-0.7 s pulls";
     }
 }
 
