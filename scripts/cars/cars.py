@@ -62,7 +62,7 @@ CARS = [
         "tune": {"mass": 1250, "center_of_mass": [0, 0.3, 0.25], "drive": "RWD", "steer_angle": 30,
                  "gears": [30, 58, 86, 114, 142, 215], "torque": 1500, "max_speed": 140, "brake": 780,
                  "anti_roll": 10000, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
-                 "rear_sideways_grip": 1.15},
+                 "rear_sideways_grip": 1.25},
     },
     {   # 2: a rear-driven coupé with a bonnet scoop, the first-run car and a forgiving drifter
         "name": "Kestrel", "price": 0,
@@ -78,7 +78,7 @@ CARS = [
         "tune": {"mass": 1450, "center_of_mass": [0, 0.34, 0.3], "drive": "RWD", "steer_angle": 30,
                  "gears": [32, 64, 96, 128, 160, 235], "torque": 1800, "max_speed": 160, "brake": 910,
                  "anti_roll": 11000, "lean": [4, 3.5], "natural_frequency": 9, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.15},
+                 "rear_sideways_grip": 1.25},
     },
     {   # 3: a front-driven hot hatch, the small car made quick
         "name": "Brisa", "price": 4500,
@@ -108,7 +108,7 @@ CARS = [
         "tune": {"mass": 1490, "center_of_mass": [0, 0.32, 0.32], "drive": "RWD", "steer_angle": 30,
                  "gears": [30, 60, 90, 118, 146, 220], "torque": 1700, "max_speed": 148, "brake": 840,
                  "anti_roll": 10500, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.85,
-                 "rear_sideways_grip": 1.22, "front_sideways_grip": 1.06, "forward_stiffness": 1.9},
+                 "rear_sideways_grip": 1.32, "front_sideways_grip": 1.06, "forward_stiffness": 1.9},
     },
     {   # 5: a rear-driven pickup with an open load bed: heavy, tall and torquey
         "name": "Mule", "price": 15000,
@@ -122,7 +122,7 @@ CARS = [
         "tune": {"mass": 1570, "center_of_mass": [0, 0.4, 0.33], "drive": "RWD", "steer_angle": 30,
                  "gears": [28, 56, 84, 110, 138, 200], "torque": 2100, "max_speed": 140, "brake": 1100,
                  "anti_roll": 13000, "lean": [4, 4], "natural_frequency": 9.4, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.03, "forward_stiffness": 1.87},
+                 "rear_sideways_grip": 1.28, "front_sideways_grip": 1.03, "forward_stiffness": 1.87},
     },
     {   # 6: a rear-driven muscle car: a long bonnet with a shaker scoop, a short deck
         "name": "Thunderhead", "price": 28000,
@@ -138,7 +138,7 @@ CARS = [
         "tune": {"mass": 1630, "center_of_mass": [0, 0.34, 0.25], "drive": "RWD", "steer_angle": 30,
                  "gears": [34, 66, 98, 130, 162, 240], "torque": 2000, "max_speed": 165, "brake": 1040,
                  "anti_roll": 12000, "lean": [4, 3.5], "natural_frequency": 8.1, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.03, "forward_stiffness": 1.72},
+                 "rear_sideways_grip": 1.28, "front_sideways_grip": 1.03, "forward_stiffness": 1.72},
     },
     {   # 7: a rear-driven drift coupé: light, slammed, a big wing and extra steering lock
         "name": "Corvo", "price": 45000,
@@ -151,9 +151,9 @@ CARS = [
         "spoiler": {"width": 1.6, "height": 0.32, "chord": 0.3, "style": 2, "color": "#121214", "from_tail": 0.26},
         "tyre_smoke": {"rate": 30, "max_particles": 80},
         "tune": {"mass": 1350, "center_of_mass": [0, 0.31, 0.31], "drive": "RWD", "steer_angle": 34,
-                 "gears": [32, 64, 96, 128, 158, 230], "torque": 1550, "max_speed": 165, "brake": 910,
+                 "gears": [32, 64, 96, 128, 158, 230], "torque": 1650, "max_speed": 165, "brake": 910,
                  "anti_roll": 11000, "lean": [4, 3.5], "natural_frequency": 10, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.15, "front_sideways_grip": 1.06, "forward_stiffness": 2.14},
+                 "rear_sideways_grip": 1.3, "front_sideways_grip": 1.06, "forward_stiffness": 2.14},
     },
     {   # 8: a rear-driven sports car with a fastback and a lip on its tail
         "name": "Strale", "price": 70000,
@@ -168,7 +168,7 @@ CARS = [
         "tune": {"mass": 1720, "center_of_mass": [0, 0.3, 0.39], "drive": "RWD", "steer_angle": 30,
                  "gears": [36, 70, 104, 138, 170, 250], "torque": 2100, "max_speed": 178, "brake": 1100,
                  "anti_roll": 12000, "lean": [3.5, 3.5], "natural_frequency": 10, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.11, "forward_stiffness": 2.29},
+                 "rear_sideways_grip": 1.21, "forward_stiffness": 2.29},
     },
     {   # 9: a light rear-driven roadster, open to the sky
         "name": "Falcata", "price": 110000,
@@ -182,7 +182,7 @@ CARS = [
         "tune": {"mass": 1500, "center_of_mass": [0, 0.28, 0.24], "drive": "RWD", "steer_angle": 32,
                  "gears": [36, 70, 104, 138, 172, 255], "torque": 1600, "max_speed": 185, "brake": 880,
                  "anti_roll": 10000, "lean": [3.5, 3.5], "natural_frequency": 10, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.09, "front_sideways_grip": 0.96, "forward_stiffness": 1.8},
+                 "rear_sideways_grip": 1.19, "front_sideways_grip": 0.96, "forward_stiffness": 1.8},
     },
     {   # 10: a mid-engined rear-driven super car, a wedge with its cabin forward
         "name": "Tempesta", "price": 170000,
@@ -197,7 +197,7 @@ CARS = [
         "tune": {"mass": 1550, "center_of_mass": [0, 0.3, 0.35], "drive": "RWD", "steer_angle": 30,
                  "gears": [40, 78, 116, 152, 186, 270], "torque": 2000, "max_speed": 192, "brake": 1240,
                  "anti_roll": 13000, "lean": [3, 3], "natural_frequency": 10, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.05, "forward_stiffness": 2.1},
+                 "rear_sideways_grip": 1.28, "front_sideways_grip": 1.05, "forward_stiffness": 2.1},
     },
     {   # 11: a rear-driven hyper car: the lowest, widest and fastest
         "name": "Zenith", "price": 250000,
@@ -212,7 +212,7 @@ CARS = [
         "tune": {"mass": 1550, "center_of_mass": [0, 0.3, 0.35], "drive": "RWD", "steer_angle": 30,
                  "gears": [42, 82, 122, 160, 196, 285], "torque": 2050, "max_speed": 200, "brake": 1170,
                  "anti_roll": 14000, "lean": [3, 3], "natural_frequency": 10, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.15, "front_sideways_grip": 1.05, "forward_stiffness": 2.3},
+                 "rear_sideways_grip": 1.31, "front_sideways_grip": 1.05, "forward_stiffness": 2.3},
     },
 ]
 

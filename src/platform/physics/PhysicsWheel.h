@@ -43,7 +43,7 @@
 //     keep steering through a wheelspin. Continuous in the combined slip: no threshold.
 //   Letting go. A braked tyre whose curve is below full grip (the handbrake's case) gives up
 //     `let_go_grip` of its sideways and its braking grip as the curve's peak falls below
-//     kFullGripPeak: it keeps (peak / kFullGripPeak)^kLetGoExponent (3.5) of them, so the
+//     kFullGripPeak: it keeps (peak / kFullGripPeak)^kLetGoExponent (5.5) of them, so the
 //     first few tenths of a second of a pull, while the car controller's curve is still on its
 //     way down, already let go. Rear tyres with it lock, swing the tail out of a throw while the
 //     front steer, and brake less than the front: the handbrake alone stops later.
@@ -133,7 +133,7 @@ public:
     static constexpr float kFullGripPeak = 12;
     static constexpr float kTractionExponent = 0.75f;
     static constexpr float kTractionFloor = 0.25f;
-    static constexpr float kLetGoExponent = 3.5f;
+    static constexpr float kLetGoExponent = 5.5f;
     static constexpr float kMaxSpinSlip = 24;
     static constexpr float kSpinSlipFade = 4;
     static constexpr float kMaxSpinRatio = 1.5f;
