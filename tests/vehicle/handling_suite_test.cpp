@@ -53,10 +53,10 @@ TEST_P(HandlingSuite, ARearDrivenCarHoldsADriftAndLetsGoOfItWithoutSpinning) {
     if (!c.rear_driven) GTEST_SKIP() << "holding a drift is not asked of a front-driven car";
     Figures f;
     hold_and_exit(c.car, 0, f);
-    EXPECT_GE(f.hold_s, 1.0f) << "s held at 25-45 degrees between 35 and 60";
-    EXPECT_LE(f.hold_radius_m, 60.0f);
+    EXPECT_GE(f.hold_s, 3.0f) << "s held at 25-45 degrees between 35 and 60";
+    EXPECT_LE(f.hold_radius_m, 45.0f) << "the held drift's path radius, m";
     EXPECT_GT(f.hold_slip, 0.25f) << "rear right sideways slip throughout";
-    EXPECT_LE(f.exit_s, 2.5f) << "s to grip again after steering straight";
+    EXPECT_LE(f.exit_s, 2.0f) << "s to grip again after steering straight";
     EXPECT_LT(f.exit_overshoot_deg, 10.0f) << "no spin the other way";
 }
 
