@@ -28,7 +28,9 @@ import driver  # noqa: E402  the driver figures seated in every map car
 # ---- the cars ----
 # Tuning numbers sit in each car's "tune" table; the handling suite (bench/handling_bench) shows
 # what they do. Body numbers feed the car_body, car_glass and car_lamps generators alike, so the
-# three line up; "clearance" is the gap from the ground to the body's underside.
+# three line up; "clearance" is the gap from the ground to the body's underside. "brake" is the
+# brake torque, half of it on each wheel while braking; the body's own drag while braking does
+# much of the stopping, so these stop each car from 60 in 32-36 m.
 # A body's "color" and "glass" say how the car was drawn up; what it wears is the garage's paint
 # and glass tint (scripts/cars/mods.py), amber and grey until the player picks others.
 CARS = [
@@ -43,9 +45,9 @@ CARS = [
         "exhausts": [0.5], "exhaust_y": 0.13,
         "tyre_smoke": {"rate": 30, "max_particles": 80},
         "tune": {"mass": 1100, "center_of_mass": [0, 0.32, 0.15], "drive": "FWD", "steer_angle": 32,
-                 "gears": [22, 45, 70, 95, 125, 200], "torque": 1100, "max_speed": 120, "brake": 900,
+                 "gears": [22, 45, 70, 95, 125, 200], "torque": 1100, "max_speed": 120, "brake": 580,
                  "anti_roll": 9000, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
-                 "rear_sideways_grip": None, "rear_let_go": 0.0},
+                 "rear_sideways_grip": None},
     },
     {   # 1: a rear-driven saloon with a boot spoiler
         "name": "Ronda", "price": 0,
@@ -59,9 +61,9 @@ CARS = [
         "spoiler": {"width": 1.5, "height": 0.24, "chord": 0.3, "style": 1, "color": "#121214", "from_tail": 0.27},
         "tyre_smoke": {"rate": 18, "max_particles": 60},
         "tune": {"mass": 1250, "center_of_mass": [0, 0.3, 0.25], "drive": "RWD", "steer_angle": 30,
-                 "gears": [30, 58, 86, 114, 142, 215], "torque": 1500, "max_speed": 140, "brake": 1200,
+                 "gears": [30, 58, 86, 114, 142, 215], "torque": 1500, "max_speed": 140, "brake": 780,
                  "anti_roll": 10000, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
-                 "rear_sideways_grip": 1.15, "rear_slide_turn": 0.0},
+                 "rear_sideways_grip": 1.25},
     },
     {   # 2: a rear-driven coupé with a bonnet scoop, the first-run car and a forgiving drifter
         "name": "Kestrel", "price": 0,
@@ -75,9 +77,9 @@ CARS = [
         "hood_scoop": {"z": 1.41, "color": "#1A1A1C"},
         "tyre_smoke": {"rate": 18, "max_particles": 60},
         "tune": {"mass": 1450, "center_of_mass": [0, 0.34, 0.3], "drive": "RWD", "steer_angle": 30,
-                 "gears": [32, 64, 96, 128, 160, 235], "torque": 1800, "max_speed": 160, "brake": 1400,
+                 "gears": [32, 64, 96, 128, 160, 235], "torque": 1800, "max_speed": 160, "brake": 910,
                  "anti_roll": 11000, "lean": [4, 3.5], "natural_frequency": 9, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.15},
+                 "rear_sideways_grip": 1.25},
     },
     {   # 3: a front-driven hot hatch, the small car made quick
         "name": "Brisa", "price": 4500,
@@ -90,9 +92,9 @@ CARS = [
         "spoiler": {"width": 1.3, "height": 0.1, "chord": 0.24, "style": 3, "color": "#16171A", "from_tail": 0.14},
         "tyre_smoke": {"rate": 30, "max_particles": 80},
         "tune": {"mass": 1150, "center_of_mass": [0, 0.31, 0.15], "drive": "FWD", "steer_angle": 32,
-                 "gears": [24, 48, 74, 100, 130, 210], "torque": 1250, "max_speed": 128, "brake": 1000,
+                 "gears": [24, 48, 74, 100, 130, 210], "torque": 1250, "max_speed": 128, "brake": 650,
                  "anti_roll": 9500, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
-                 "rear_sideways_grip": None, "rear_let_go": 0.0},
+                 "rear_sideways_grip": None},
     },
     {   # 4: a rear-driven sports saloon, the family car with a big engine
         "name": "Solano", "price": 9000,
@@ -105,9 +107,9 @@ CARS = [
         "spoiler": {"width": 1.4, "height": 0.08, "chord": 0.22, "style": 3, "color": "#7E8791", "from_tail": 0.16},
         "tyre_smoke": {"rate": 18, "max_particles": 60},
         "tune": {"mass": 1490, "center_of_mass": [0, 0.32, 0.32], "drive": "RWD", "steer_angle": 30,
-                 "gears": [30, 60, 90, 118, 146, 220], "torque": 1700, "max_speed": 148, "brake": 1300,
+                 "gears": [30, 60, 90, 118, 146, 220], "torque": 1700, "max_speed": 148, "brake": 840,
                  "anti_roll": 10500, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.85,
-                 "rear_sideways_grip": 1.22, "front_sideways_grip": 1.06, "forward_stiffness": 1.9, "rear_slide_turn": 0.0},
+                 "rear_sideways_grip": 1.32, "front_sideways_grip": 1.06, "forward_stiffness": 1.9},
     },
     {   # 5: a rear-driven pickup with an open load bed: heavy, tall and torquey
         "name": "Mule", "price": 15000,
@@ -119,9 +121,9 @@ CARS = [
         "exhausts": [0.62], "exhaust_y": 0.1,
         "tyre_smoke": {"rate": 18, "max_particles": 60},
         "tune": {"mass": 1570, "center_of_mass": [0, 0.4, 0.33], "drive": "RWD", "steer_angle": 30,
-                 "gears": [28, 56, 84, 110, 138, 200], "torque": 2100, "max_speed": 140, "brake": 1700,
+                 "gears": [28, 56, 84, 110, 138, 200], "torque": 2100, "max_speed": 140, "brake": 1100,
                  "anti_roll": 13000, "lean": [4, 4], "natural_frequency": 9.4, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.03, "forward_stiffness": 1.87, "rear_slide_turn": 0.0},
+                 "rear_sideways_grip": 1.28, "front_sideways_grip": 1.03, "forward_stiffness": 1.87},
     },
     {   # 6: a rear-driven muscle car: a long bonnet with a shaker scoop, a short deck
         "name": "Thunderhead", "price": 28000,
@@ -135,9 +137,9 @@ CARS = [
         "spoiler": {"width": 1.5, "height": 0.1, "chord": 0.22, "style": 3, "color": "#121214", "from_tail": 0.14},
         "tyre_smoke": {"rate": 18, "max_particles": 60},
         "tune": {"mass": 1630, "center_of_mass": [0, 0.34, 0.25], "drive": "RWD", "steer_angle": 30,
-                 "gears": [34, 66, 98, 130, 162, 240], "torque": 2000, "max_speed": 165, "brake": 1600,
+                 "gears": [34, 66, 98, 130, 162, 240], "torque": 2000, "max_speed": 165, "brake": 1040,
                  "anti_roll": 12000, "lean": [4, 3.5], "natural_frequency": 8.1, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.03, "forward_stiffness": 1.72},
+                 "rear_sideways_grip": 1.28, "front_sideways_grip": 1.03, "forward_stiffness": 1.72},
     },
     {   # 7: a rear-driven drift coupé: light, slammed, a big wing and extra steering lock
         "name": "Corvo", "price": 45000,
@@ -150,9 +152,9 @@ CARS = [
         "spoiler": {"width": 1.6, "height": 0.32, "chord": 0.3, "style": 2, "color": "#121214", "from_tail": 0.26},
         "tyre_smoke": {"rate": 30, "max_particles": 80},
         "tune": {"mass": 1350, "center_of_mass": [0, 0.31, 0.31], "drive": "RWD", "steer_angle": 34,
-                 "gears": [32, 64, 96, 128, 158, 230], "torque": 1550, "max_speed": 165, "brake": 1400,
+                 "gears": [32, 64, 96, 128, 158, 230], "torque": 1650, "max_speed": 165, "brake": 910,
                  "anti_roll": 11000, "lean": [4, 3.5], "natural_frequency": 10, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.15, "front_sideways_grip": 1.06, "forward_stiffness": 2.14},
+                 "rear_sideways_grip": 1.3, "front_sideways_grip": 1.06, "forward_stiffness": 2.14},
     },
     {   # 8: a rear-driven sports car with a fastback and a lip on its tail
         "name": "Strale", "price": 70000,
@@ -165,9 +167,9 @@ CARS = [
         "spoiler": {"width": 1.45, "height": 0.06, "chord": 0.2, "style": 0, "color": "#23262B", "from_tail": 0.12},
         "tyre_smoke": {"rate": 18, "max_particles": 60},
         "tune": {"mass": 1720, "center_of_mass": [0, 0.3, 0.39], "drive": "RWD", "steer_angle": 30,
-                 "gears": [36, 70, 104, 138, 170, 250], "torque": 2100, "max_speed": 178, "brake": 1700,
+                 "gears": [36, 70, 104, 138, 170, 250], "torque": 2100, "max_speed": 178, "brake": 1100,
                  "anti_roll": 12000, "lean": [3.5, 3.5], "natural_frequency": 10, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.11, "forward_stiffness": 2.29},
+                 "rear_sideways_grip": 1.21, "forward_stiffness": 2.29},
     },
     {   # 9: a light rear-driven roadster, open to the sky
         "name": "Falcata", "price": 110000,
@@ -179,9 +181,9 @@ CARS = [
         "exhausts": [-0.3, 0.3], "exhaust_y": 0.11,
         "tyre_smoke": {"rate": 18, "max_particles": 60},
         "tune": {"mass": 1500, "center_of_mass": [0, 0.28, 0.24], "drive": "RWD", "steer_angle": 32,
-                 "gears": [36, 70, 104, 138, 172, 255], "torque": 1600, "max_speed": 185, "brake": 1350,
+                 "gears": [36, 70, 104, 138, 172, 255], "torque": 1600, "max_speed": 185, "brake": 880,
                  "anti_roll": 10000, "lean": [3.5, 3.5], "natural_frequency": 10, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.09, "front_sideways_grip": 0.96, "forward_stiffness": 1.8},
+                 "rear_sideways_grip": 1.19, "front_sideways_grip": 0.96, "forward_stiffness": 1.8},
     },
     {   # 10: a mid-engined rear-driven super car, a wedge with its cabin forward
         "name": "Tempesta", "price": 170000,
@@ -194,9 +196,9 @@ CARS = [
         "spoiler": {"width": 1.7, "height": 0.26, "chord": 0.32, "style": 1, "color": "#121214", "from_tail": 0.3},
         "tyre_smoke": {"rate": 18, "max_particles": 60},
         "tune": {"mass": 1550, "center_of_mass": [0, 0.3, 0.35], "drive": "RWD", "steer_angle": 30,
-                 "gears": [40, 78, 116, 152, 186, 270], "torque": 2000, "max_speed": 192, "brake": 1900,
+                 "gears": [40, 78, 116, 152, 186, 270], "torque": 2000, "max_speed": 192, "brake": 1240,
                  "anti_roll": 13000, "lean": [3, 3], "natural_frequency": 10, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.18, "front_sideways_grip": 1.05, "forward_stiffness": 2.1, "rear_slide_turn": 0.0},
+                 "rear_sideways_grip": 1.28, "front_sideways_grip": 1.05, "forward_stiffness": 2.1},
     },
     {   # 11: a rear-driven hyper car: the lowest, widest and fastest
         "name": "Zenith", "price": 250000,
@@ -209,9 +211,9 @@ CARS = [
         "spoiler": {"width": 1.8, "height": 0.3, "chord": 0.34, "style": 2, "color": "#0E0E10", "from_tail": 0.32},
         "tyre_smoke": {"rate": 18, "max_particles": 60},
         "tune": {"mass": 1550, "center_of_mass": [0, 0.3, 0.35], "drive": "RWD", "steer_angle": 30,
-                 "gears": [42, 82, 122, 160, 196, 285], "torque": 2050, "max_speed": 200, "brake": 1800,
+                 "gears": [42, 82, 122, 160, 196, 285], "torque": 2050, "max_speed": 200, "brake": 1170,
                  "anti_roll": 14000, "lean": [3, 3], "natural_frequency": 10, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.15, "front_sideways_grip": 1.05, "forward_stiffness": 2.3},
+                 "rear_sideways_grip": 1.31, "front_sideways_grip": 1.05, "forward_stiffness": 2.3},
     },
 ]
 
@@ -229,8 +231,9 @@ BOOST_SPARKS = ["#B8D4FFFF", "#7AA8FFE0", "#4A7CFFA0", "#2A50E060", "#1A30C000"]
 SPRING = {"spring": 35000, "damper": 4500, "target_position": 0.5}
 FORWARD_FRICTION = {"extremum_slip": 0.4, "extremum_value": 1, "asymptote_slip": 0.8, "asymptote_value": 0.8,
                     "stiffness": 1.9}
-# The share of their sideways grip the rear tyres give up while braked with the grip let go (the
-# handbrake), all their curve lost: the tail swings out of a throw while the front tyres steer.
+# The share of their sideways and braking grip the rear tyres give up while braked with the grip
+# let go (the handbrake), all their curve lost: the tail swings out of a throw while the front
+# tyres steer, and the handbrake alone stops the car later than the brake.
 REAR_LET_GO = 1.0
 # How far the rear tyres' force turns to the way they slide once past their peak: spun up in a
 # drift they push the car along its path; the front tyres keep steering through a wheelspin.

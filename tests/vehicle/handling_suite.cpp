@@ -43,6 +43,24 @@ struct CornerFrame {
     }
 };
 
+// The line through the corner, outside - apex - outside: an arc of `radius` that meets both
+// streets' outer lanes `margin` in from their outer kerbs (room for the car's slid-out
+// footprint), straight lanes before and after it. Coordinates of the corner's frame; courses in
+// degrees from the approach toward the turn.
+struct CornerLine {
+    float half, margin, radius;
+    float cu() const { return half - margin - radius; }
+    float cw() const { return -half + margin + radius; }
+    // The course to travel at (u, w): along the line, turned back toward it when off it.
+    float course_at(float u, float w) const {
+        auto back = [](float off) { return std::clamp(kCornerLineGain * off, -20.0f, 20.0f); };
+        if (u < cu()) return back((-half + margin) - w);
+        if (w > cw()) return 90 + back(u - (half - margin));
+        const float du = u - cu(), dw = w - cw();
+        return std::atan2(du, -dw) * 180 / dl::kPi + back(std::hypot(du, dw) - radius);
+    }
+};
+
 // Lays the L of two 12 m streets with kerbs (low boxes along both edges) on the test ground.
 void lay_corner(dl::Scene& scene, const StreetCorner& c) {
     const CornerFrame f{c};
@@ -230,6 +248,7 @@ bool reach(Rig& r, float mph, float hold_s = 1.0f) {
 // angle on a rear-driven car). `side` is +1 for a drift turning right.
 struct DriftDriver {
     float target = 30;   // degrees
+    float mph = 0;       // the speed it holds the drift at (0: whatever the throttle gives)
     int side = 1;
     float last_angle = 0;
     bool started = false;
@@ -243,7 +262,8 @@ struct DriftDriver {
         Controls c;
         const float wheels = -angle + kDriftSteerGain * error - kDriftSteerDamping * rate;
         c.steer = static_cast<float>(side) * r.steer_for(wheels);
-        c.throttle = std::clamp(kDriftThrottle + kDriftThrottleGain * error - kDriftThrottleDamping * rate, 0.0f, 1.0f);
+        const float slow = mph > 0 ? (mph - r.mph()) * kDriftSpeedGain : 0;
+        c.throttle = std::clamp(kDriftThrottle + kDriftThrottleGain * error - kDriftThrottleDamping * rate + slow, 0.0f, 1.0f);
         return c;
     }
 };
@@ -338,6 +358,7 @@ void hold_and_exit(int car, int mode, Figures& f) {
     for (int i = 0; i < kHoldPull / kStep; ++i) r.step({1, 0, true, false});
     DriftDriver driver;
     driver.target = kHoldAngle;
+    driver.mph = kHoldMph;
     float run = 0, best = 0, radius_sum = 0, angle_sum = 0, mph_sum = 0, slip_min = 10, best_slip = 0;
     float best_radius = 0, best_angle = 0, best_mph = 0;
     int n = 0;
@@ -426,21 +447,37 @@ void drift_corner(int car, int mode, const StreetCorner& corner, bool city, Figu
     while (frame.u(r.position()) < -kCornerThrow && r.time() < 30)
         r.step(track(corner.approach_heading, (frame.w(r.position()) - lane) * side, kCornerMph));
     f.corner_mph = r.mph();
-    // The throw: full steering toward the turn and a short pull of the handbrake, off the gas;
-    // then the feedback driver holds the slide until the car travels along the exit street.
-    DriftDriver driver;
-    driver.side = corner.turn;
-    driver.target = kCornerAngle;
-    bool out = false;
+    // The throw: full steering toward the turn and a short pull of the handbrake, off the gas.
+    // Then the front wheels point the car's path along the line (toward the course the line
+    // asks for, a little inside it), and the throttle holds the slide, until the car travels
+    // along the exit street.
+    const CornerLine line{corner.width / 2, kCornerMargin, kCornerRadius};
+    float last_angle = 0;
+    bool out = false, thrown = false;
     for (int i = 0; i < 500; ++i) {
-        const float to_turn = wrap(r.course() - exit_heading) * side;   // negative: still to turn
+        const float u = frame.u(r.position()), w = frame.w(r.position());
+        const float heading = wrap(r.heading() - corner.approach_heading) * side;   // toward the turn
+        const float course = wrap(r.course() - corner.approach_heading) * side;
+        const float angle = heading - course;
+        const float rate = i > 0 ? (angle - last_angle) / kStep : 0;
+        last_angle = angle;
+        const float wanted = line.course_at(u, w);
         Controls c;
-        if (i * kStep < kCornerPull) c = {side, 0, true, false};
-        else if (!out && to_turn < -kCornerStraighten) c = driver(r);
-        else {
-            // Out of the slide: along the exit street's outside.
+        const float t = static_cast<float>(i) * kStep;
+        if (t < kEntryTurnIn) c = {side, 0, false, false};
+        else if (t < kEntryTurnIn + kCornerPull) c = {side, 0, true, false};
+        else if (!thrown && angle < kCornerSwing) c = {side, 1, false, false};
+        else if (!out && !(course > 90 - kCornerStraighten)) {
+            thrown = true;
+            const float wheels = wanted - heading + kCornerLead * (wanted - course) - kDriftSteerDamping * rate;
+            c.steer = side * r.steer_for(wheels);
+            c.throttle = std::clamp(kDriftThrottle + kDriftThrottleGain * (kCornerAngle - angle) - kDriftThrottleDamping * rate +
+                                        (kCornerDriftMph - r.mph()) * kCornerSpeedGain, 0.0f, 1.0f);
+        } else {
+            // Out of the slide: the front wheels along the path, turned toward the exit lane,
+            // easing the throttle, so the tail comes back and the car grips again.
             out = true;
-            c = Controls{r.steer_for(std::clamp(-wrap(r.heading() - exit_heading) * 1.5f, -20.0f, 20.0f)), 0.4f};
+            c = Controls{side * r.steer_for(std::clamp(wanted - course, -10.0f, 10.0f) - angle), std::fabs(angle) > kCornerEase ? 0.0f : 0.3f};
         }
         r.step(c);
         f.corner_angle_deg = std::max(f.corner_angle_deg, r.drift_angle() * side);

@@ -37,13 +37,27 @@ inline constexpr StreetCorner kGroundCorner{{800, 0, 0}, 0, 1, 12};
 // streets move.
 inline constexpr StreetCorner kCityCorner{{-20, 0, -40}, 180, 1, 12};
 // How the corner driver takes it: its speed on the approach (Mph), how far before the crossing's
-// centre it throws the car (m), how long it pulls the handbrake (s), the drift angle it holds
-// (degrees), and how far short of the exit street's direction (degrees) it straightens up.
+// centre it turns in (m), how long it then pulls the handbrake (s), the drift angle (degrees) to
+// which it swings the car on full steering and throttle before it follows the line, the drift
+// angle it holds, and how far short of the exit street's direction (degrees) it straightens up,
+// off the throttle until the drift angle is under kCornerEase (degrees).
 inline constexpr float kCornerMph = 38;
-inline constexpr float kCornerThrow = 38;
+inline constexpr float kCornerThrow = 28;
 inline constexpr float kCornerPull = 0.3f;
+inline constexpr float kCornerSwing = 20;
 inline constexpr float kCornerAngle = 35;
-inline constexpr float kCornerStraighten = 15;
+inline constexpr float kCornerStraighten = 35;
+inline constexpr float kCornerEase = 10;
+// The line it drifts: an arc of this radius (m) that keeps the car's middle this far (m) inside
+// the outer kerbs, turned back toward by this many degrees of course per metre off it. The
+// front wheels lead the path by this much per degree of course short of the line's, and the
+// throttle holds the slide near this speed (Mph), by this much throttle per Mph.
+inline constexpr float kCornerRadius = 26;
+inline constexpr float kCornerMargin = 2.8f;
+inline constexpr float kCornerLineGain = 4;
+inline constexpr float kCornerLead = 1;
+inline constexpr float kCornerDriftMph = 31;
+inline constexpr float kCornerSpeedGain = 0.1f;
 
 // The handbrake pull of the entry and of the held drift, s. The body's drag while the handbrake
 // is pulled (0.55 per second, the car controller's) takes a quarter of the speed in half a
@@ -52,11 +66,13 @@ inline constexpr float kEntryPull = 0.3f;
 inline constexpr float kEntryTurnIn = 0.2f;   // full steering off the throttle before the pull, s
 
 // The held drift starts from this speed (Mph) with a handbrake pull this long (s), steering in.
-inline constexpr float kHoldEntryMph = 55;
+inline constexpr float kHoldEntryMph = 45;
 inline constexpr float kHoldPull = 0.25f;
 // The drift angle the feedback driver aims for in the held drift, degrees; it settles short of
 // it, where its counter-steer meets the steering limit.
 inline constexpr float kHoldAngle = 35;
+// The speed it holds the drift at, Mph: low in the goal's range, where the tightest circle is.
+inline constexpr float kHoldMph = 36;
 
 // The feedback drift driver's gains: front wheels (degrees) per degree of drift angle short of
 // its target and per degree per second of swing; throttle at the target, per degree short of it
@@ -66,6 +82,7 @@ inline constexpr float kDriftSteerDamping = 0.3f;
 inline constexpr float kDriftThrottle = 0.5f;
 inline constexpr float kDriftThrottleGain = 0.03f;
 inline constexpr float kDriftThrottleDamping = 0.02f;
+inline constexpr float kDriftSpeedGain = 0.05f;   // throttle per Mph short of the driver's speed
 
 // What a driver asks of the car this step.
 struct Controls {

@@ -24,6 +24,7 @@ TEST_P(HandlingSuite, EveryCarAcceleratesBrakesAndCornersWithinBounds) {
     const float brake = stop_from_60(c.car, 0, false);
     EXPECT_GE(brake, 25.0f) << "60-0 with the brake, m";
     EXPECT_LE(brake, 48.0f) << "60-0 with the brake, m";
+    EXPECT_GT(stop_from_60(c.car, 0, true), brake + 1.0f) << "the handbrake alone stops later than the brake";
     Figures f;
     for (float mph : {40.0f, 60.0f}) {
         float g = 0, slide = 0, up = 1;
@@ -39,11 +40,11 @@ TEST_P(HandlingSuite, AHandbrakeThrowTurnsTheCarAwayFromItsPath) {
     const CarCase c = GetParam();
     float yaw = 0, loss = 1;
     handbrake_entry(c.car, 0, yaw, loss);
-    EXPECT_GE(yaw, c.rear_driven ? 18.0f : 2.0f) << "drift angle within 1 s, degrees";
+    EXPECT_GE(yaw, c.rear_driven ? 25.0f : 15.0f) << "drift angle within 1 s, degrees";
     EXPECT_LE(loss, 0.3f) << "share of the speed lost";
     // Not only the one throw: every speed and pull a player uses turns a rear-driven car.
     if (c.rear_driven) {
-        EXPECT_GE(handbrake_entry_worst(c.car, 0), 13.0f) << "weakest throw at 40 and 60, 0.3-0.7 s pulls";
+        EXPECT_GE(handbrake_entry_worst(c.car, 0), 22.0f) << "weakest throw at 40 and 60, 0.3-0.7 s pulls";
     }
 }
 
@@ -52,11 +53,21 @@ TEST_P(HandlingSuite, ARearDrivenCarHoldsADriftAndLetsGoOfItWithoutSpinning) {
     if (!c.rear_driven) GTEST_SKIP() << "holding a drift is not asked of a front-driven car";
     Figures f;
     hold_and_exit(c.car, 0, f);
-    EXPECT_GE(f.hold_s, 1.0f) << "s held at 25-45 degrees between 35 and 60";
-    EXPECT_LE(f.hold_radius_m, 60.0f);
+    EXPECT_GE(f.hold_s, 3.0f) << "s held at 25-45 degrees between 35 and 60";
+    EXPECT_LE(f.hold_radius_m, 45.0f) << "the held drift's path radius, m";
     EXPECT_GT(f.hold_slip, 0.25f) << "rear right sideways slip throughout";
-    EXPECT_LE(f.exit_s, 2.5f) << "s to grip again after steering straight";
+    EXPECT_LE(f.exit_s, 2.0f) << "s to grip again after steering straight";
     EXPECT_LT(f.exit_overshoot_deg, 10.0f) << "no spin the other way";
+}
+
+TEST_P(HandlingSuite, ARearDrivenCarDriftsAStreetCornerBetweenTheKerbs) {
+    const CarCase c = GetParam();
+    if (!c.rear_driven) GTEST_SKIP() << "drifting a corner is not asked of a front-driven car";
+    Figures f;
+    drift_corner(c.car, 0, kGroundCorner, false, f);
+    EXPECT_GE(f.corner_mph, 35.0f) << "speed at the throw";
+    EXPECT_GE(f.corner_angle_deg, 15.0f) << "largest drift angle in the corner";
+    EXPECT_LE(f.corner_off_m, 1.0f) << "furthest past a kerb, m";
 }
 
 TEST_P(HandlingSuite, FullLockWithThrottleAtNinetyDoesNotSpin) {

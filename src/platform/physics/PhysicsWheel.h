@@ -34,7 +34,7 @@
 //     forward grip brakes at full strength, and the combined slip takes over over the next
 //     peak's worth of slip as it locks. The sideways force gets what the friction ellipse
 //     leaves the longitudinal one.
-//   Sliding. A tyre with `slide_turn` turns its force, past kSlideStart (2) and over the next
+//   Sliding. A tyre with `slide_turn` turns its force, past kSlideStart (3.5) and over the next
 //     kSlideTurn (2) reference peaks of combined slip (a slip ratio of kSlidePeakRatio, 0.4,
 //     and a slip angle of kSlidePeakAngle, 0.088 rad: the drift curves' peaks, whatever the
 //     curve of the moment), from the slip vector's direction to the direction the contact
@@ -42,8 +42,11 @@
 //     and gives up side force, a locked one gives up nearly all of it. Front tyres without it
 //     keep steering through a wheelspin. Continuous in the combined slip: no threshold.
 //   Letting go. A braked tyre whose curve is below full grip (the handbrake's case) gives up
-//     `let_go_grip` of its sideways grip in proportion to how far the curve's peak lies below
-//     kFullGripPeak; rear tyres with it swing the tail out of a throw while the front steer.
+//     `let_go_grip` of its sideways and its braking grip as the curve's peak falls below
+//     kFullGripPeak: it keeps (peak / kFullGripPeak)^kLetGoExponent (5.5) of them, so the
+//     first few tenths of a second of a pull, while the car controller's curve is still on its
+//     way down, already let go. Rear tyres with it lock, swing the tail out of a throw while the
+//     front steer, and brake less than the front: the handbrake alone stops later.
 //   Spin limit. The motor's torque fades out as the contact's slip speed in its direction
 //     reaches kMaxSpinSlip (24 m/s, over the last kSpinSlipFade, 4 m/s): a drifting car's rear
 //     wheels spin about that much, and grip back within a moment of the slide ending. Near
@@ -105,8 +108,9 @@ struct WheelHit {
     /* curve is what a car controller rewrites every step; this stays with the wheel, so a car */   \
     /* can carry wider tyres on one axle (rear-driven cars do, to stay steady through a corner). */ \
     FIELD(float, sideways_grip, 1)                                                                  \
-    /* The share of its sideways grip a braked tyre gives up as its curve falls from full grip */   \
-    /* to nothing (0 keeps it all): a car's rear tyres let go under the handbrake, the front steer */ \
+    /* The share of its sideways and braking grip a braked tyre gives up as its curve falls from */ \
+    /* full grip to nothing (0 keeps it all): a car's rear tyres lock and let go under the */          \
+    /* handbrake while the front steer, so the handbrake alone stops the car later than the brake */  \
     FIELD(float, let_go_grip, 0)                                                                    \
     /* How far the tyre's force turns from its combined slip toward the way it really slides */     \
     /* once past its peak, 0..1: rear tyres that turn give the tail up to the throttle and the */     \
@@ -129,13 +133,14 @@ public:
     static constexpr float kFullGripPeak = 12;
     static constexpr float kTractionExponent = 0.75f;
     static constexpr float kTractionFloor = 0.25f;
+    static constexpr float kLetGoExponent = 5.5f;
     static constexpr float kMaxSpinSlip = 24;
     static constexpr float kSpinSlipFade = 4;
     static constexpr float kMaxSpinRatio = 1.5f;
     static constexpr float kSpinRatioFade = 0.5f;
     static constexpr float kSlidePeakRatio = 0.4f;
     static constexpr float kSlidePeakAngle = 0.088f;
-    static constexpr float kSlideStart = 2;
+    static constexpr float kSlideStart = 3.5f;
     static constexpr float kSlideTurn = 2;
     static constexpr int kSpinSubsteps = 4;
     static constexpr float kStopFraction = 0.5f;

@@ -249,12 +249,13 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
     const float side_peak = sideways_friction.peak();
     const float side_level = side_peak > 0 ? kSidewaysGripMax * side_peak / (side_peak + kSidewaysGripHalf) : 0;
     // A braked tyre let go (its curve below full grip, as under the handbrake) gives up
-    // `let_go_grip` of its sideways grip as the curve falls toward nothing: rear tyres that
-    // carry it swing the tail out while the front ones steer on. Unbraked, in a held slide, it
+    // `let_go_grip` of its sideways and braking grip as the curve falls toward nothing, most of
+    // it over the first part of the fall (kLetGoExponent), so a short pull already lets go: rear
+    // tyres that carry it lock and swing the tail out while the front ones steer on and brake. Unbraked, in a held slide, it
     // keeps its grip, so the throttle and not the tyre decides how far the tail goes.
     const bool braked = finite_or(brake_torque, 0) > 0;
     const float let_go = braked ? std::clamp(finite_or(let_go_grip, 0), 0.0f, 1.0f) : 0.0f;
-    const float held = 1 - let_go * (1 - std::clamp(side_peak / kFullGripPeak, 0.0f, 1.0f));
+    const float held = 1 - let_go * (1 - std::pow(std::clamp(side_peak / kFullGripPeak, 0.0f, 1.0f), kLetGoExponent));
     const float side_gain = side_peak > 0 ? side_level / side_peak * std::max(finite_or(sideways_grip, 1), 0.0f) * held : 0;
     const float traction = std::max(kTractionFloor, std::pow(std::min(1.0f, side_peak / kFullGripPeak), kTractionExponent));
     // Peak slips in physical units, for the combined slip.
@@ -271,7 +272,7 @@ void PhysicsWheel::physics_step(RigidBody& body, float dt) {
 
     // 6-7. Spin and longitudinal force, implicit in sub-steps; brakes hold but never reverse.
     const LongitudinalTyre tyre{forward_friction, grip_load * kLongitudinalFrictionScale,
-                                grip_load * kLongitudinalFrictionScale * traction,
+                                grip_load * kLongitudinalFrictionScale * traction * held,
                                 r, v_long, dot(v_now, f),
                                 dot(pull, f), std::max(std::fabs(v_long), kMinLongitudinalSpeed), stop_gain, move_long,
                                 combined ? peak_kappa : 0, y, std::fabs(v_lat), turn, alpha};
