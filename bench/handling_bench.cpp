@@ -36,6 +36,7 @@ void report(benchmark::State& state, const handling::Figures& f) {
     state.counters["entry_yaw_deg"] = f.entry_yaw_deg;
     state.counters["entry_speed_loss"] = f.entry_speed_loss;
     state.counters["entry_worst_deg"] = f.entry_worst_deg;
+    state.counters["entry_long_loss"] = f.entry_long_loss;
     state.counters["hold_angle_deg"] = f.hold_angle_deg;
     state.counters["hold_radius_m"] = f.hold_radius_m;
     state.counters["hold_s"] = f.hold_s;
@@ -78,14 +79,14 @@ void BM_HandlingCityCorner(benchmark::State& state) {
 BENCHMARK(BM_HandlingCityCorner)->ArgName("Car")->DenseRange(0, kLastCar)->Iterations(1)->Unit(benchmark::kSecond);
 
 void print_table() {
-    std::printf("\n%-12s %7s %7s %7s %6s %6s %7s %6s %6s %7s %7s %6s %6s %7s %7s %6s %6s\n", "car / mode", "0-60 s", "brk m",
-                "hbrk m", "g@40", "g@60", "entry", "loss", "worst", "hold", "rad m", "hold s", "hmph", "exit s", "spin", "rec s",
-                "corner");
+    std::printf("\n%-12s %7s %7s %7s %6s %6s %7s %6s %6s %6s %7s %7s %6s %6s %7s %7s %6s %6s\n", "car / mode", "0-60 s", "brk m",
+                "hbrk m", "g@40", "g@60", "entry", "loss", "worst", "loss.7", "hold", "rad m", "hold s", "hmph", "exit s", "spin",
+                "rec s", "corner");
     for (const auto& [key, f] : table()) {
         const std::string name = "Car" + std::to_string(key.first) + " mode " + std::to_string(key.second);
-        std::printf("%-12s %7.2f %7.1f %7.1f %6.2f %6.2f %7.1f %6.2f %6.1f %7.1f %7.1f %6.2f %6.1f %7.2f %7.1f %6.2f %6.0f\n",
+        std::printf("%-12s %7.2f %7.1f %7.1f %6.2f %6.2f %7.1f %6.2f %6.1f %6.2f %7.1f %7.1f %6.2f %6.1f %7.2f %7.1f %6.2f %6.0f\n",
                     name.c_str(), f.zero_to_60_s, f.brake_60_m, f.handbrake_60_m, f.grip_g_40, f.grip_g_60, f.entry_yaw_deg,
-                    f.entry_speed_loss, f.entry_worst_deg, f.hold_angle_deg, f.hold_radius_m, f.hold_s, f.hold_mph, f.exit_s, f.spin_angle_deg,
+                    f.entry_speed_loss, f.entry_worst_deg, f.entry_long_loss, f.hold_angle_deg, f.hold_radius_m, f.hold_s, f.hold_mph, f.exit_s, f.spin_angle_deg,
                     f.spin_recover_s, f.corner_ok);
     }
 }

@@ -47,7 +47,7 @@ CARS = [
         "tune": {"mass": 1100, "center_of_mass": [0, 0.32, 0.15], "drive": "FWD", "steer_angle": 32,
                  "gears": [22, 45, 70, 95, 125, 200], "torque": 1100, "max_speed": 120, "brake": 580,
                  "anti_roll": 9000, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
-                 "rear_sideways_grip": None},
+                 "rear_sideways_grip": None, "rear_let_go": 0.5},
     },
     {   # 1: a rear-driven saloon with a boot spoiler
         "name": "Ronda", "price": 0,
@@ -94,7 +94,7 @@ CARS = [
         "tune": {"mass": 1150, "center_of_mass": [0, 0.31, 0.15], "drive": "FWD", "steer_angle": 32,
                  "gears": [24, 48, 74, 100, 130, 210], "torque": 1250, "max_speed": 128, "brake": 650,
                  "anti_roll": 9500, "lean": [4, 4], "natural_frequency": 10, "damping_ratio": 0.8,
-                 "rear_sideways_grip": None},
+                 "rear_sideways_grip": None, "rear_let_go": 0.5},
     },
     {   # 4: a rear-driven sports saloon, the family car with a big engine
         "name": "Solano", "price": 9000,
@@ -123,7 +123,7 @@ CARS = [
         "tune": {"mass": 1570, "center_of_mass": [0, 0.4, 0.33], "drive": "RWD", "steer_angle": 30,
                  "gears": [28, 56, 84, 110, 138, 200], "torque": 2100, "max_speed": 140, "brake": 1100,
                  "anti_roll": 13000, "lean": [4, 4], "natural_frequency": 9.4, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.28, "front_sideways_grip": 1.03, "forward_stiffness": 1.87},
+                 "rear_sideways_grip": 1.26, "front_sideways_grip": 1.03, "forward_stiffness": 1.87},
     },
     {   # 6: a rear-driven muscle car: a long bonnet with a shaker scoop, a short deck
         "name": "Thunderhead", "price": 28000,
@@ -139,7 +139,7 @@ CARS = [
         "tune": {"mass": 1630, "center_of_mass": [0, 0.34, 0.25], "drive": "RWD", "steer_angle": 30,
                  "gears": [34, 66, 98, 130, 162, 240], "torque": 2000, "max_speed": 165, "brake": 1040,
                  "anti_roll": 12000, "lean": [4, 3.5], "natural_frequency": 8.1, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.28, "front_sideways_grip": 1.03, "forward_stiffness": 1.72},
+                 "rear_sideways_grip": 1.26, "front_sideways_grip": 1.03, "forward_stiffness": 1.72},
     },
     {   # 7: a rear-driven drift coupé: light, slammed, a big wing and extra steering lock
         "name": "Corvo", "price": 45000,
@@ -154,7 +154,7 @@ CARS = [
         "tune": {"mass": 1350, "center_of_mass": [0, 0.31, 0.31], "drive": "RWD", "steer_angle": 34,
                  "gears": [32, 64, 96, 128, 158, 230], "torque": 1650, "max_speed": 165, "brake": 910,
                  "anti_roll": 11000, "lean": [4, 3.5], "natural_frequency": 10, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.3, "front_sideways_grip": 1.06, "forward_stiffness": 2.14},
+                 "rear_sideways_grip": 1.26, "front_sideways_grip": 1.06, "forward_stiffness": 2.14},
     },
     {   # 8: a rear-driven sports car with a fastback and a lip on its tail
         "name": "Strale", "price": 70000,
@@ -213,7 +213,7 @@ CARS = [
         "tune": {"mass": 1550, "center_of_mass": [0, 0.3, 0.35], "drive": "RWD", "steer_angle": 30,
                  "gears": [42, 82, 122, 160, 196, 285], "torque": 2050, "max_speed": 200, "brake": 1170,
                  "anti_roll": 14000, "lean": [3, 3], "natural_frequency": 10, "damping_ratio": 0.9,
-                 "rear_sideways_grip": 1.31, "front_sideways_grip": 1.05, "forward_stiffness": 2.3},
+                 "rear_sideways_grip": 1.2, "front_sideways_grip": 1.05, "forward_stiffness": 2.3},
     },
 ]
 
@@ -233,7 +233,8 @@ FORWARD_FRICTION = {"extremum_slip": 0.4, "extremum_value": 1, "asymptote_slip":
                     "stiffness": 1.9}
 # The share of their sideways and braking grip the rear tyres give up while braked with the grip
 # let go (the handbrake), all their curve lost: the tail swings out of a throw while the front
-# tyres steer, and the handbrake alone stops the car later than the brake.
+# tyres steer, and the handbrake alone stops the car later than the brake. The front-driven cars'
+# rear tyres let go half as far: they throw the car 23-26 degrees and it stays in its smoke.
 REAR_LET_GO = 1.0
 # How far the rear tyres' force turns to the way they slide once past their peak: spun up in a
 # drift they push the car along its path; the front tyres keep steering through a wheelspin.

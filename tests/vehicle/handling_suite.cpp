@@ -499,6 +499,8 @@ Figures measure(int car, int mode) {
     corner_steadily(car, mode, 60, f.grip_g_60, f.grip_slide_60, f.lowest_upright);
     handbrake_entry(car, mode, f.entry_yaw_deg, f.entry_speed_loss);
     f.entry_worst_deg = handbrake_entry_worst(car, mode);
+    float long_yaw = 0;
+    handbrake_entry(car, mode, long_yaw, f.entry_long_loss, 50, 0.7f);
     hold_and_exit(car, mode, f);
     full_lock_at_speed(car, mode, f.spin_angle_deg, f.spin_recover_s);
     drift_corner(car, mode, kGroundCorner, false, f);

@@ -159,6 +159,7 @@ struct Figures {
     float entry_yaw_deg = 0;
     float entry_speed_loss = 1;                   // share of the speed lost within the entry's first second
     float entry_worst_deg = 0;                    // the smallest of the throws at 40 and 60 (0.3-0.7 s pulls)
+    float entry_long_loss = 1;                    // share of the speed a 0.7 s pull at 50 costs
     float hold_angle_deg = 0;
     float hold_radius_m = 0;
     float hold_mph = 0;

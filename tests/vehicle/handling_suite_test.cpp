@@ -24,7 +24,7 @@ TEST_P(HandlingSuite, EveryCarAcceleratesBrakesAndCornersWithinBounds) {
     const float brake = stop_from_60(c.car, 0, false);
     EXPECT_GE(brake, 25.0f) << "60-0 with the brake, m";
     EXPECT_LE(brake, 48.0f) << "60-0 with the brake, m";
-    EXPECT_GT(stop_from_60(c.car, 0, true), brake + 1.0f) << "the handbrake alone stops later than the brake";
+    EXPECT_GT(stop_from_60(c.car, 0, true), brake + 0.5f) << "the handbrake alone stops later than the brake";
     Figures f;
     for (float mph : {40.0f, 60.0f}) {
         float g = 0, slide = 0, up = 1;
