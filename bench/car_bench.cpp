@@ -157,7 +157,9 @@ void BM_PlayerCarOverReference(benchmark::State& state) {
     state.counters["ratio"] = std::chrono::duration<double>(ours_time).count() / std::chrono::duration<double>(ref_time).count();
     state.counters["ratio_cpu"] = ours_cpu / ref_cpu;
 }
-BENCHMARK(BM_PlayerCarOverReference);
+// A fixed number of steps from a fresh world: where the cars are on their runs, and so the work
+// each side does, must not depend on how long the machine took.
+BENCHMARK(BM_PlayerCarOverReference)->Iterations(1500);
 
 // ---- on City ----
 
@@ -323,7 +325,7 @@ void BM_PlayerCarOverReferenceOnCity(benchmark::State& state) {
     state.counters["mph"] = driving.car->get_component<CarPhysics>()->Mph;
     state.counters["reference_kmh"] = ref.car.vehicle->getCurrentSpeedKmHour();
 }
-BENCHMARK(BM_PlayerCarOverReferenceOnCity);
+BENCHMARK(BM_PlayerCarOverReferenceOnCity)->Iterations(150);
 
 }  // namespace
 
