@@ -1,9 +1,14 @@
 #include "content/SceneFileBuilder.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "content/ContentFile.h"
+#include "content/MeshGenerators.h"
+#include "core/FieldTraits.h"
 
 namespace dl {
 
@@ -24,6 +29,48 @@ std::size_t count_nodes(const Json& objects) {
     }
     return n;
 }
+// The mesh recipes of the scene's components, in file order.
+std::vector<const Json*> mesh_recipes(const Json& objects) {
+    std::vector<const Json*> out;
+    std::vector<const Json*> lists{&objects};
+    while (!lists.empty()) {
+        const Json* list = lists.back();
+        lists.pop_back();
+        if (!list->is_array()) continue;
+        for (const auto& o : *list) {
+            if (!o.is_object()) continue;
+            if (auto ch = o.find("children"); ch != o.end()) lists.push_back(&*ch);
+            auto components = o.find("components");
+            if (components == o.end() || !components->is_array()) continue;
+            for (const auto& c : *components)
+                if (auto mesh = c.is_object() ? c.find("mesh") : c.end(); mesh != c.end() && mesh->is_object()) out.push_back(&*mesh);
+        }
+    }
+    return out;
+}
+
+// Meshes are pure functions of their recipes and shared by recipe, so any thread may make them
+// first and the builder then finds them made. The workers only read the document. A bad recipe
+// is left for the builder to report where it stands.
+std::vector<std::future<void>> start_meshing(std::shared_ptr<const Json> doc, std::shared_ptr<std::atomic<bool>> stop) {
+    std::vector<std::future<void>> workers;
+    const unsigned cores = std::thread::hardware_concurrency();
+    const std::size_t count = std::min<std::size_t>(cores > 2 ? cores - 2 : 1, 3);
+    auto recipes = std::make_shared<const std::vector<const Json*>>(mesh_recipes((*doc)["objects"]));
+    if (recipes->empty()) return workers;
+    for (std::size_t w = 0; w < count; ++w)
+        workers.push_back(std::async(std::launch::async, [doc, recipes, stop, w, count] {
+            const auto& all = *recipes;
+            for (std::size_t i = w; i < all.size() && !stop->load(std::memory_order_relaxed); i += count) {
+                try {
+                    MeshGenerators::instance().make(*all[all.size() - 1 - i]);
+                } catch (const std::exception&) {
+                }
+            }
+        }));
+    return workers;
+}
+
 }  // namespace
 
 SceneFileBuilder::SceneFileBuilder(ContentLibrary& library, const std::filesystem::path& file, std::string shown_as)
@@ -33,7 +80,14 @@ SceneFileBuilder::SceneFileBuilder(ContentLibrary& library, const std::filesyste
 
 // A load dropped half way still waits for its parser thread (the future does); the thread only
 // reads the file.
-SceneFileBuilder::~SceneFileBuilder() = default;
+SceneFileBuilder::~SceneFileBuilder() { stop_meshing(); }
+
+void SceneFileBuilder::stop_meshing() {
+    if (stop_meshing_) stop_meshing_->store(true);
+    for (auto& w : meshing_)
+        if (w.valid()) w.wait();
+    meshing_.clear();
+}
 
 SceneFileBuilder::Parsed SceneFileBuilder::parse(const std::filesystem::path& file, const std::string& shown_as) {
     Parsed p;
@@ -60,6 +114,8 @@ bool SceneFileBuilder::step(Scene& into, double budget_seconds) {
         if (parsing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
         Parsed parsed = parsing_.get();  // rethrows the parser's error
         doc_ = parsed.doc;
+        stop_meshing_ = std::make_shared<std::atomic<bool>>(false);
+        meshing_ = start_meshing(doc_, stop_meshing_);
         auto context = std::make_shared<BuildContext>();
         context->file = shown_;
         context->doc = doc_;
@@ -73,6 +129,7 @@ bool SceneFileBuilder::step(Scene& into, double budget_seconds) {
         built_ = builder_->run(deadline);
         if (!built_) return false;
         builder_->release_nodes();
+        stop_meshing();
     }
     complete_ = release_document(deadline);
     return complete_;

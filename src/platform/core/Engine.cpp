@@ -51,6 +51,7 @@ Engine::Engine(std::uint64_t seed) : random_(seed) {
 Engine::~Engine() {
     teardown(*scene_, false);
     drop_staged();
+    retired_.clear();
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     routines_.clear();
@@ -202,6 +203,7 @@ void Engine::frame(float unscaled_dt) {
     if (drawing_)
         for (System* s : systems_) s->render();
     run_destroys(false);
+    free_retired(kLoadSliceSeconds);
     advance_scene_load();
     for (System* s : systems_) s->end_frame();
 }
@@ -575,6 +577,36 @@ void Engine::advance_scene_load() {
     load->done = true;
 }
 
+// The old scene's objects have had their on_disable and on_destroy; what is left is giving back
+// their memory, which for a big map is a long frame of its own. A window does it a slice per
+// frame behind the new scene; a headless run at once, as before.
+void Engine::retire(std::unique_ptr<Scene> old) {
+    if (!old) return;
+    old->live_ = false;
+    // Deleted one by one from here on: no object may walk its relatives.
+    for (auto& o : old->objects_) {
+        o->transform_->parent_ = nullptr;
+        o->transform_->children_.clear();
+    }
+    retired_.push_back(std::move(old));
+    if (blocking_loads_) retired_.clear();
+}
+
+void Engine::free_retired(double budget_seconds) {
+    if (retired_.empty()) return;
+    constexpr int kDeletesPerClockCheck = 16;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(budget_seconds);
+    for (int n = 1; !retired_.empty(); ++n) {
+        auto& objects = retired_.front()->objects_;
+        if (objects.empty()) {
+            retired_.erase(retired_.begin());   // the scene's modules' state goes last
+        } else {
+            objects.pop_back();
+        }
+        if (n % kDeletesPerClockCheck == 0 && std::chrono::steady_clock::now() >= deadline) return;
+    }
+}
+
 bool Engine::prepare_staged(double budget_seconds) {
     if (preparation_jobs_.empty()) {
         // Gathered on this thread, run in a few even shares on workers.
@@ -640,6 +672,7 @@ void Engine::activate_scene(std::unique_ptr<Scene> next) {
     next->renumber();
     next->objects_changed();
     pending_starts_.clear();
+    retire(std::move(scene_));
     scene_ = std::move(next);
     scene_->live_ = true;
     // Survivors that had not started yet still get their start.

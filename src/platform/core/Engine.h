@@ -197,6 +197,9 @@ private:
     bool prepare_staged(double budget_seconds);
     // Waits for the jobs still running and drops the staged scene.
     void drop_staged();
+    // Scenes that went away, freed a slice at a time.
+    void retire(std::unique_ptr<Scene> old);
+    void free_retired(double budget_seconds);
     void resume(RunningRoutine& r);
     void teardown(Scene& scene, bool keep_survivors);
     GameObject* place_new(const std::string& what, Vec3 position, Quat rotation,
@@ -218,6 +221,7 @@ private:
     bool preparing_ = false;
     std::vector<std::future<void>> preparation_jobs_;
     std::vector<System*> preparing_systems_;   // those still with slices to do
+    std::vector<std::unique_ptr<Scene>> retired_;
     Engine* previous_current_ = nullptr;
     bool blocking_loads_ = false;
     bool drawing_ = true;

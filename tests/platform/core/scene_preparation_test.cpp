@@ -11,6 +11,8 @@
 #include "core/Engine.h"
 #include "core/Registry.h"
 
+#include "kit/Cases.h"
+
 namespace {
 
 constexpr float kFrame = 1 / 60.0f;
@@ -110,6 +112,45 @@ TEST(ScenePreparation, AJobThatFailsFailsTheLoadAndKeepsTheCurrentScene) {
     EXPECT_EQ(engine.scene().name(), "Untitled");
 }
 
+// Counts its on_destroy and its destructor.
+class Counted final : public dl::Behaviour {
+public:
+    static inline int destroyed = 0;
+    static inline int freed = 0;
+    void on_destroy() override { ++destroyed; }
+    ~Counted() override { ++freed; }
+};
+
+struct FreeingCase : dl::test::Named {
+    bool blocking;
+};
+
+class OldSceneFreeing : public testing::TestWithParam<FreeingCase> {};
+
+TEST_P(OldSceneFreeing, ItsObjectsAreDestroyedAtActivationAndFreedSoonAfter) {
+    PreparedContent content;
+    content.objects = 0;
+    dl::Engine engine;
+    engine.set_content(&content);
+    engine.set_blocking_loads(GetParam().blocking);
+    constexpr int kOld = 3000;
+    for (int i = 0; i < kOld; ++i) engine.scene().create_object("Old").add_component<Counted>();
+    Counted::destroyed = Counted::freed = 0;
+    auto load = engine.load_scene_async("Map");
+    while (!load->done && !load->failed) engine.frame(kFrame);
+    ASSERT_TRUE(load->done) << load->error;
+    EXPECT_EQ(Counted::destroyed, kOld) << "every on_destroy runs as the old scene goes";
+    if (GetParam().blocking) {
+        EXPECT_EQ(Counted::freed, kOld) << "a headless run frees at once";
+    }
+    for (int i = 0; i < 100 && Counted::freed < kOld; ++i) engine.frame(kFrame);
+    EXPECT_EQ(Counted::freed, kOld);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OldSceneFreeing, testing::Values(FreeingCase{{"Window"}, false}, FreeingCase{{"Headless"}, true}),
+                         dl::test::case_name);
+
 }  // namespace
 
 DL_COMPONENT(PreparedPiece) {}
+DL_COMPONENT(Counted) {}
