@@ -46,6 +46,10 @@ struct DrawList2D {
     }
 };
 
+// Whether one plain, opaque, unclipped rectangle of the list covers the whole window, so nothing
+// drawn before it (the 3D scene under a loading page) can show.
+bool covers_window(const DrawList2D& list, int width, int height);
+
 // The list the renderer draws after the scene this frame; the UI fills it.
 DrawList2D& ui_draw_list();
 

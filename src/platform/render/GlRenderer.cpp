@@ -102,19 +102,23 @@ void GlRenderer::check(const char* pass) {
 void GlRenderer::draw(const FramePlan& plan, const DrawList2D& ui) {
     ensure_targets(plan);
     check("frame set-up");
-    if (plan.has_camera) {
-        upload_instances(plan);
-        check("instance upload");
-        if (plan.shadow.enabled) shadow_pass(plan);
+    // A page over the whole window (the loading screen) hides the scene: not drawing it keeps
+    // the frames behind the page short.
+    if (!covers_window(ui, present_.width, present_.height)) {
+        if (plan.has_camera) {
+            upload_instances(plan);
+            check("instance upload");
+            if (plan.shadow.enabled) shadow_pass(plan);
+        }
+        scene_pass(plan);
+        if (scene_.samples > 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
+            glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, resolved_.width, resolved_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            check("anti-aliasing resolve");
+        }
+        present_pass(plan);
     }
-    scene_pass(plan);
-    if (scene_.samples > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
-        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, resolved_.width, resolved_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        check("anti-aliasing resolve");
-    }
-    present_pass(plan);
     ui_pass(ui, present_.width, present_.height);
     // To the window.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, present_.fbo);
