@@ -211,7 +211,7 @@ CARS = [
         "spoiler": {"width": 1.8, "height": 0.3, "chord": 0.34, "style": 2, "color": "#0E0E10", "from_tail": 0.32},
         "tyre_smoke": {"rate": 18, "max_particles": 60},
         "tune": {"mass": 1550, "center_of_mass": [0, 0.3, 0.35], "drive": "RWD", "steer_angle": 30,
-                 "gears": [42, 82, 122, 160, 196, 285], "torque": 2050, "max_speed": 200, "brake": 1170,
+                 "gears": [42, 82, 122, 160, 196, 285], "torque": 1850, "max_speed": 200, "brake": 1170,
                  "anti_roll": 14000, "lean": [3, 3], "natural_frequency": 10, "damping_ratio": 0.9,
                  "rear_sideways_grip": 1.2, "front_sideways_grip": 1.05, "forward_stiffness": 2.3},
     },
