@@ -10,6 +10,7 @@
 #include "input/Input.h"
 #include "physics/PrimitiveColliders.h"
 #include "platform/physics/test_track.h"
+#include "data/SavedKeys.h"
 #include "prefs/PreferenceStore.h"
 #include "services/LaunchOptions.h"
 
@@ -123,6 +124,8 @@ std::unique_ptr<Rig> Rig::on_city(int car, dl::Vec3 at, float heading) {
     static dl::PreferenceStore prefs;   // memory only
     prefs.make_current();
     prefs.set_int("Playing", car);
+    // A map makes only a car the player owns, so this one is bought first.
+    prefs.set_int("Car" + std::to_string(car), SavedKeys::CarOwned);
     dl::set_launch_options({});   // the touch controls, as on a phone
     rig->build_systems();
     rig->engine_.set_blocking_loads(true);
