@@ -13,39 +13,39 @@
 namespace dl {
 
 namespace {
-// Walked with a list of its own: object trees may be far deeper than the stack.
-std::size_t count_nodes(const Json& objects) {
-    std::size_t n = 0;
+// Every entry of an object list and of its objects' children lists, walked with a list of its
+// own: object trees may be far deeper than the stack.
+template <class Visit>
+void walk_objects(const Json& objects, Visit&& visit) {
     std::vector<const Json*> lists{&objects};
     while (!lists.empty()) {
         const Json* list = lists.back();
         lists.pop_back();
         if (!list->is_array()) continue;
         for (const auto& o : *list) {
-            ++n;
+            visit(o);
             if (o.is_object())
                 if (auto ch = o.find("children"); ch != o.end()) lists.push_back(&*ch);
         }
     }
+}
+
+std::size_t count_nodes(const Json& objects) {
+    std::size_t n = 0;
+    walk_objects(objects, [&](const Json&) { ++n; });
     return n;
 }
-// The mesh recipes of the scene's components, in file order.
+
+// The mesh recipes of the scene's components.
 std::vector<const Json*> mesh_recipes(const Json& objects) {
     std::vector<const Json*> out;
-    std::vector<const Json*> lists{&objects};
-    while (!lists.empty()) {
-        const Json* list = lists.back();
-        lists.pop_back();
-        if (!list->is_array()) continue;
-        for (const auto& o : *list) {
-            if (!o.is_object()) continue;
-            if (auto ch = o.find("children"); ch != o.end()) lists.push_back(&*ch);
-            auto components = o.find("components");
-            if (components == o.end() || !components->is_array()) continue;
-            for (const auto& c : *components)
-                if (auto mesh = c.is_object() ? c.find("mesh") : c.end(); mesh != c.end() && mesh->is_object()) out.push_back(&*mesh);
-        }
-    }
+    walk_objects(objects, [&](const Json& o) {
+        if (!o.is_object()) return;
+        auto components = o.find("components");
+        if (components == o.end() || !components->is_array()) return;
+        for (const auto& c : *components)
+            if (auto mesh = c.is_object() ? c.find("mesh") : c.end(); mesh != c.end() && mesh->is_object()) out.push_back(&*mesh);
+    });
     return out;
 }
 
