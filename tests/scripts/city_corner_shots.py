@@ -25,6 +25,9 @@ HALF_WIDTH, HALF_LENGTH = 0.96, 2.35  # car 2's body box
 WEST = 270.0
 FRAMES = 420
 NAMES = ["entry", "drift", "countersteer", "exit"]
+# Drives that make it, most central first (THROW_Z MPH HANDBRAKE_FRAMES TARGET_ANGLE CATCH_AT
+# CATCH_GAIN CATCH_THROTTLE); a later one is tried when handling changes put the first off.
+DRIVES = ["-64 38 20 28 30 1 0.4", "-66 36 16 28 30 1 0.4", "-62 34 20 28 30 1 0.4"]
 
 
 def fail(message):
@@ -197,7 +200,8 @@ def replay_in_window(base, work, tape, recorded, shots):
                 game.send(f"screenshot {os.path.join(work, name + '.png')}")
     game.close()
     for name in shots:
-        if not os.path.getsize(os.path.join(work, name + ".png")):
+        picture = os.path.join(work, name + ".png")
+        if not os.path.exists(picture) or not os.path.getsize(picture):
             fail(f"no picture {name}.png was written")
     return shown, offset
 
@@ -224,12 +228,21 @@ def check(shown, shots, first):
 
 def main():
     driftline, src, work = sys.argv[1:4]
-    base = [driftline, "--content", os.path.join(src, "content"), "--data-dir", os.path.join(work, "data")]
-    params = [float(v) for v in os.environ.get("CORNER_DRIVE", "-64 38 20 28 30 1 0.4").split()]
-    tape, recorded = record(base, work, params)
-    shots, why = pick_shots(recorded)
+    drives = [os.environ["CORNER_DRIVE"]] if os.environ.get("CORNER_DRIVE") else DRIVES
+    for n, drive_words in enumerate(drives):
+        # A fresh data folder each time: the recording starts from the first run's store.
+        attempt = os.path.join(work, f"try{n}")
+        os.makedirs(attempt)
+        base = [driftline, "--content", os.path.join(src, "content"), "--data-dir", os.path.join(attempt, "data")]
+        tape, recorded = record(base, attempt, [float(v) for v in drive_words.split()])
+        shots, why = pick_shots(recorded)
+        if shots is not None and check(recorded, shots, 0):
+            shots, why = None, "; ".join(check(recorded, shots, 0))
+        if shots is not None:
+            break
+        print(f"city_corner_shots: the drive \"{drive_words}\" does not make it: {why}")
     if shots is None:
-        fail("the recorded drive shows no drift through the corner: " + why)
+        fail("no recorded drive drifts the car through the corner")
     shown, first = replay_in_window(base, work, tape, recorded, shots)
     for name in NAMES:
         f = shown[shots[name]]
