@@ -216,6 +216,32 @@ void Console::dispatch(const std::string& command, Words& words) {
         if (action == "down") input().touch_down(id, px, py);
         else if (action == "move") input().touch_move(id, px, py);
         else input().touch_up(id, px, py);
+    } else if (command == "gamepad") {
+        // Through the input state like a real pad, so a recording keeps it.
+        const std::string action = words.next("add, remove, down, up or axis");
+        const long long id = whole_number(words.next("gamepad ID"), "the gamepad ID");
+        if (id < 0 || id > 255) throw ConsoleError("the gamepad ID must be 0 to 255");
+        const int pad = static_cast<int>(id);
+        if (action == "add" || action == "remove") {
+            words.finish();
+            if (action == "add") input().add_gamepad(pad);
+            else input().remove_gamepad(pad);
+        } else if (action == "down" || action == "up") {
+            const std::string name = words.next("button name");
+            words.finish();
+            if (!Input::is_gamepad_button_name(name)) throw ConsoleError("unknown gamepad button \"" + name + "\"");
+            if (action == "down") input().press_gamepad_button(pad, name);
+            else input().release_gamepad_button(pad, name);
+        } else if (action == "axis") {
+            const std::string name = words.next("axis name");
+            const double v = real_number(words.next("axis value"), "the axis value");
+            words.finish();
+            if (!Input::is_gamepad_axis_name(name)) throw ConsoleError("unknown gamepad axis \"" + name + "\"");
+            if (!(v >= -1 && v <= 1)) throw ConsoleError("the axis value must be -1 to 1");
+            input().set_gamepad_axis(pad, name, static_cast<float>(v));
+        } else {
+            throw ConsoleError("gamepad takes add, remove, down, up or axis, not \"" + action + "\"");
+        }
     } else if (command == "press" || command == "release" || command == "click") {
         const std::string path = words.last_path();
         words.finish();

@@ -220,6 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"key down Warp", "unknown key \"Warp\""},
         ErrorCase{"touch tap 1 2 3", "touch takes down, move or up, not \"tap\""},
         ErrorCase{"touch down 1 2", "missing Y"},
+        ErrorCase{"gamepad shake 0", "gamepad takes add, remove, down, up or axis, not \"shake\""},
+        ErrorCase{"gamepad axis 0 sideways 0.5", "unknown gamepad axis \"sideways\""},
+        ErrorCase{"gamepad axis 0 leftx 1.5", "the axis value must be -1 to 1"},
+        ErrorCase{"gamepad down 0 z", "unknown gamepad button \"z\""},
         ErrorCase{"click /Car", "no UI widget at /Car"},
         ErrorCase{"press \"/Menu/Play Button", "unterminated quote in PATH"},
         ErrorCase{"pref set-int Cash", "missing the value after the key"},
@@ -431,6 +435,19 @@ TEST_F(ConsoleTest, TouchesAreScaledFromCanvasUnitsToTheWindow) {
     EXPECT_FLOAT_EQ(input().touch(0).position.x, 2560);
     EXPECT_EQ(input().touch(0).phase, TouchPhase::Ended);
     input().set_window_size(1280, 720);
+}
+
+TEST_F(ConsoleTest, AGamepadStickSteersLikeAPadPushedHalfway) {
+    EXPECT_TRUE(run("gamepad add 3\ngamepad axis 3 leftx -0.6\ngamepad down 3 a\n").empty());
+    input().begin_frame(0);
+    EXPECT_FLOAT_EQ(input().gamepad_axis("leftx"), -0.6f);
+    EXPECT_TRUE(input().gamepad_button("a"));
+    EXPECT_LT(input().axis("Horizontal"), -0.3f);
+    EXPECT_GT(input().axis("Horizontal"), -0.9f) << "a stick pushed partway steers partway";
+    EXPECT_TRUE(run("gamepad remove 3\n").empty());
+    input().begin_frame(0);
+    EXPECT_EQ(input().gamepad_count(), 0);
+    EXPECT_FLOAT_EQ(input().axis("Horizontal"), 0);
 }
 
 TEST_F(ConsoleTest, PrefsKeepTheirTypeAndKeysMayHoldSpaces) {
