@@ -126,6 +126,20 @@ void ReplayViewer::Close() {
 void ReplayViewer::on_destroy() {
     if (InPlace) Restore();
     else if (Replays* replays = dl::playback::replays()) replays->clear_viewer_taps(this);
+    for (auto& canvas : Undrawn)
+        if (canvas) canvas->set_drawn(true);
+    Undrawn.clear();
+}
+
+// Checked every frame: panels of the game switch their canvases on as the drive goes.
+void ReplayViewer::UndrawOthers() {
+    for (dl::Canvas* canvas : dl::Canvas::enabled_canvases()) {
+        if (!canvas->drawn() || &canvas->game_object().scene() != &game_object().scene() ||
+            canvas->transform().is_child_of(transform()))
+            continue;
+        canvas->set_drawn(false);
+        Undrawn.emplace_back(canvas);
+    }
 }
 
 // ---- controls ----
@@ -269,8 +283,10 @@ void ReplayViewer::update() {
         }
     // A drive run again keeps the player's fingers from the interface; the viewer's buttons
     // answer where they let go (those that came before the viewer, here).
-    if (replays && !InPlace)
+    if (replays && !InPlace) {
         for (const dl::Vec2 at : replays->take_viewer_taps()) Tap(at);
+        UndrawOthers();
+    }
     if (InPlace && !Paused) Clock = std::min(Clock + static_cast<double>(dl::time().unscaled_delta * Speed), length_seconds());
     const ReplayWords& w = replay_words();
     const double length = length_seconds();

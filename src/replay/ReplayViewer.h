@@ -99,6 +99,10 @@ private:
     dl::Ref<ReplayRecorder> Recorder;
     std::vector<SavedPart> Saved;
     std::vector<dl::Ref<dl::Canvas>> Hidden;
+    // Played again, the other interfaces keep running (the recorded fingers go through them)
+    // but are not drawn.
+    std::vector<dl::Ref<dl::Canvas>> Undrawn;
+    void UndrawOthers();
     double Clock = 0;  // seconds from the start of what is kept
     float Speed = 1;
     bool Paused = false;

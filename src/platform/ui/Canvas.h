@@ -44,8 +44,14 @@ public:
     static const std::vector<Canvas*>& enabled_canvases();
     std::uint64_t enable_serial() const { return serial_; }
 
+    // A canvas that is not drawn still lays out and answers pointers: a drive played again
+    // sends its recorded fingers through controls nobody needs to see.
+    bool drawn() const { return drawn_; }
+    void set_drawn(bool drawn) { drawn_ = drawn; }
+
 private:
     std::uint64_t serial_ = 0;
+    bool drawn_ = true;
 };
 
 }  // namespace dl

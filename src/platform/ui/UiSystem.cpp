@@ -234,11 +234,12 @@ void UiSystem::place(Vec2 window) {
 void UiSystem::build(DrawList2D& out) {
     DrawBuilder b(out);
     std::size_t canvas_start = 0;
+    auto shown = [&](const Node& n) { return n.rect && collected_canvases_[static_cast<std::size_t>(n.canvas)]->drawn(); };
     auto draw_open_lists = [&](std::size_t from, std::size_t to) {
         b.set_clip({});
         for (std::size_t i = from; i < to; ++i) {
             const Node& n = nodes_[i];
-            if (n.rect && usable(n.dropdown) && n.dropdown->is_open()) n.dropdown->draw_list(b, *n.rect);
+            if (shown(n) && usable(n.dropdown) && n.dropdown->is_open()) n.dropdown->draw_list(b, *n.rect);
         }
     };
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
@@ -247,7 +248,7 @@ void UiSystem::build(DrawList2D& out) {
             draw_open_lists(canvas_start, i);
             canvas_start = i;
         }
-        if (!n.rect) continue;
+        if (!shown(n)) continue;
         b.set_clip(n.clip);
         if (usable(n.image)) n.image->draw(b, *n.rect);
         if (usable(n.text)) n.text->draw(b, *n.rect);

@@ -326,5 +326,23 @@ TEST_F(UiWorld, CanvasesDrawBySortOrder) {
     EXPECT_EQ(v.back().color, (Color{1, 0, 0, 1}));
 }
 
+// Undrawn, a canvas keeps its layout and its buttons: only the draw list leaves it out.
+TEST_F(UiWorld, AnUndrawnCanvasIsLeftOutOfTheDrawListButStillAnswersFingers) {
+    Button& gas = button("Gas", {100, 100}, {200, 100});
+    GameObject& top = engine.scene().create_object("Overlay");
+    top.add_component<Canvas>().sort_order = 5;
+    image("Bar", {0, 0}, {10, 10}, &top);
+    canvas->set_drawn(false);
+    frames();
+    EXPECT_EQ(ui_draw_list().vertices.size(), 6u);  // the overlay's bar alone
+    input().touch_down(1, 150, 150);
+    frames();
+    EXPECT_TRUE(gas.held());
+    input().touch_up(1, 150, 150);
+    canvas->set_drawn(true);
+    frames();
+    EXPECT_EQ(ui_draw_list().vertices.size(), 12u);
+}
+
 }  // namespace
 }  // namespace dl::test
